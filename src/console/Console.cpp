@@ -1,0 +1,104 @@
+#include "console/Console.h"
+
+#include <string>
+
+namespace v5 {
+
+void Console::Initialise() {
+  screen_.SwitchToTextMode();
+  pendingScanCode_ = 0;
+}
+
+void Console::SwitchToTextMode() {
+  screen_.SwitchToTextMode();
+  platform_.Present(screen_);
+}
+
+void Console::SetTextWindow(int left, int top, int right, int bottom) {
+  screen_.SetTextWindow(left, top, right, bottom);
+}
+
+void Console::ClearScreen() { screen_.ClearScreen(); }
+
+void Console::MoveCursor(int column, int row) { screen_.MoveCursor(column, row); }
+
+void Console::SetTextColour(uint8_t colour) { screen_.SetTextColour(colour); }
+
+void Console::SetBackground(uint8_t background) { screen_.SetBackground(background); }
+
+void Console::Emit(uint8_t ch) {
+  if (screen_.Put(ch)) platform_.Beep();
+}
+
+void Console::WriteText(std::string_view text, int width) {
+  for (int i = static_cast<int>(text.size()); i < width; ++i) Emit(' ');
+  for (char ch : text) Emit(static_cast<uint8_t>(ch));
+  CheckBreak();
+}
+
+void Console::WriteNumber(int32_t n, int width) { WriteText(std::to_string(n), width); }
+
+void Console::WriteCharacter(uint8_t ch, int width) {
+  for (int i = 1; i < width; ++i) Emit(' ');
+  Emit(ch);
+  CheckBreak();
+}
+
+void Console::EndLine() {
+  screen_.EndLine();
+  CheckBreak();
+}
+
+void Console::WriteAt(uint8_t colour, uint8_t background, int column, int row,
+                      std::string_view text) {
+  SetTextColour(colour);
+  SetBackground(background);
+  MoveCursor(column, row);
+  WriteText(text);
+}
+
+void Console::WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
+                          std::string_view text) {
+  WriteAt(colour, background, column, row, text);
+  EndLine();
+}
+
+uint8_t Console::ReadKey() {
+  if (pendingScanCode_ != 0) {
+    const uint8_t scan = pendingScanCode_;
+    pendingScanCode_ = 0;
+    CheckBreak();
+    return scan;
+  }
+  platform_.Present(screen_);
+  const std::optional<KeyPress> key = platform_.WaitKey();
+  CheckBreak();
+  if (!key) {
+    // A keyboard that is gone and raised no break flag still cannot go on.
+    throw BreakRequest{};
+  }
+  if (key->code == 0) pendingScanCode_ = key->scan;
+  return key->code;
+}
+
+void Console::Pause(int milliseconds) {
+  platform_.Present(screen_);
+  platform_.Pause(milliseconds);
+  CheckBreak();
+}
+
+void Console::CheckBreak() {
+  if (!platform_.BreakRequested()) return;
+  platform_.DiscardTypeAhead();
+  pendingScanCode_ = 0;
+  screen_.Put('^');
+  screen_.Put('C');
+  screen_.EndLine();
+  throw BreakRequest{};
+}
+
+int16_t MakeWord(uint8_t low, uint8_t high) {
+  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+}  // namespace v5

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/LineBuffer.h"
+#include "console/Platform.h"
+#include "console/Screen.h"
+
+namespace v5 {
+
+// Thrown when the console notices a Ctrl-Break: the program ends with exit code 255.
+struct BreakRequest {};
+
+// The DOS console: the screen model, the key reader with its pending scan code, the pause
+// and the break test, over one platform. Every operation that writes text tests the break
+// flag afterwards, as does every key read.
+class Console {
+ public:
+  explicit Console(Platform& platform) : platform_(platform) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Platform& platform() { return platform_; }
+  LineBuffer& lineBuffer() { return lineBuffer_; }
+
+  void Initialise();
+  void SwitchToTextMode();
+  void SetTextWindow(int left, int top, int right, int bottom);
+  void ClearScreen();
+  void MoveCursor(int column, int row);
+  void SetTextColour(uint8_t colour);
+  void SetBackground(uint8_t background);
+  void WriteText(std::string_view text, int width = 0);
+  void WriteNumber(int32_t n, int width = 0);
+  void WriteCharacter(uint8_t ch, int width = 0);
+  void EndLine();
+  void WriteAt(uint8_t colour, uint8_t background, int column, int row, std::string_view text);
+  void WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
+                   std::string_view text);
+  uint8_t ReadKey();
+  void Pause(int milliseconds);
+
+ private:
+  void Emit(uint8_t ch);
+  void CheckBreak();
+
+  Platform& platform_;
+  Screen screen_;
+  LineBuffer lineBuffer_;
+  uint8_t pendingScanCode_ = 0;
+};
+
+int16_t MakeWord(uint8_t low, uint8_t high);
+
+}  // namespace v5

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+
+#include "console/KeyCodes.h"
+#include "console/Picture.h"
+#include "console/Screen.h"
+
+namespace v5 {
+
+// What the console needs from the machine it runs on: a display for the screen model, a
+// keyboard, a clock for pauses and the break request. The real terminal, a pipe and the
+// scripted test keyboard each implement it.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Brings the display up to date with the model; only what changed need be sent.
+  virtual void Present(const Screen& screen) = 0;
+  // Waits for the next key press. Returns nothing when the wait ended because a break was
+  // requested (or the keyboard went away, which counts as a break).
+  virtual std::optional<KeyPress> WaitKey() = 0;
+  // Waits that long; may return early when a break is requested.
+  virtual void Pause(int milliseconds) = 0;
+  virtual bool BreakRequested() const = 0;
+  // Forgets every key typed ahead and not yet read.
+  virtual void DiscardTypeAhead() = 0;
+  virtual void Beep() = 0;
+  // Shows a picture in place of the text screen until the next Present.
+  virtual void ShowPicture(const Picture& picture) = 0;
+  // Gives the terminal back to the user with the last screen still visible. Called once on
+  // every way out; must be safe to call again.
+  virtual void Finish(const Screen& lastScreen) = 0;
+};
+
+}  // namespace v5

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace v5 {
+
+// The file whose operation failed: the first half of the place in the report.
+enum class FileRole : uint16_t { kSavedGameLoad = 1, kSavedGameSave = 2, kTitlePicture = 3 };
+
+// The operation that failed: the second half of the place in the report.
+enum class FileStep : uint16_t {
+  kOpen = 1,
+  kRead = 2,
+  kClose = 3,
+  kCreate = 4,
+  kWrite = 5,
+  kFlush = 6,
+  kRename = 7,
+  kStat = 8,
+};
+
+// A failed file operation; ends the program with the run-time error report and its number as
+// the exit code.
+struct RunTimeError {
+  int number;
+  FileRole role;
+  FileStep step;
+};
+
+// The error numbers of the DOS file operations.
+inline constexpr int kErrorFileNotFound = 2;
+inline constexpr int kErrorPathNotFound = 3;
+inline constexpr int kErrorNoHandle = 4;
+inline constexpr int kErrorAccessDenied = 5;
+inline constexpr int kErrorShortFile = 100;
+inline constexpr int kErrorDiskFull = 101;
+inline constexpr int kErrorWriteProtected = 150;
+inline constexpr int kErrorDriveNotReady = 152;
+inline constexpr int kErrorWriteFault = 160;
+inline constexpr int kErrorReadFault = 161;
+inline constexpr int kErrorGeneralFailure = 162;
+
+// The error number for a system error of one file operation.
+int ErrorNumberFor(int systemError, FileStep step);
+
+// "Runtime error 002 at 0001:0001." and a carriage return and line feed.
+std::string RunTimeErrorReport(const RunTimeError& error);
+
+// The meaning of an error number in words, for messages outside the editor.
+const char* DescribeErrorNumber(int number);
+
+}  // namespace v5

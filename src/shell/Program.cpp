@@ -1,0 +1,37 @@
+#include "shell/Program.h"
+
+#include "console/Console.h"
+#include "savedgame/RunTimeError.h"
+#include "savedgame/SavedGameFile.h"
+#include "shell/MainMenu.h"
+
+namespace v5 {
+namespace {
+
+void StartUp(Console& console, SavedGame& game, FileSystem& files) {
+  console.Initialise();
+  console.SwitchToTextMode();
+  LoadSavedGame(console, game, files);
+  MainMenu(console, game, files);
+}
+
+}  // namespace
+
+int RunProgram(Platform& platform, FileSystem& files, std::ostream& report) {
+  Console console(platform);
+  SavedGame game;
+  try {
+    StartUp(console, game, files);
+    platform.Finish(console.screen());
+    return 0;
+  } catch (const RunTimeError& error) {
+    platform.Finish(console.screen());
+    report << RunTimeErrorReport(error) << std::flush;
+    return error.number;
+  } catch (const BreakRequest&) {
+    platform.Finish(console.screen());
+    return kExitBreak;
+  }
+}
+
+}  // namespace v5

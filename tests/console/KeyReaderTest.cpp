@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "console/Console.h"
+#include "console/terminal/ScriptedPlatform.h"
+
+namespace v5 {
+namespace {
+
+TEST(KeyReaderTest, SpecialKeyGivesZeroThenScanCode) {
+  ScriptedPlatform platform;
+  platform.PressSpecial(kScanRight).Type("m");
+  Console console(platform);
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_EQ(console.ReadKey(), 77);
+  EXPECT_EQ(UpCase(console.ReadKey()), 'M');
+  // The scan code came from the pending byte, not from a second wait.
+  EXPECT_EQ(platform.screensAtKeyWait().size(), 2u);
+}
+
+TEST(KeyReaderTest, CtrlCTypedIsAnOrdinaryKey) {
+  ScriptedPlatform platform;
+  platform.Press(Character(kCtrlC));
+  Console console(platform);
+  EXPECT_EQ(console.ReadKey(), kCtrlC);
+}
+
+TEST(KeyReaderTest, BreakWritesCaretCAndEnds) {
+  ScriptedPlatform platform;
+  platform.Type("a").PressBreak().Type("bc");
+  Console console(platform);
+  console.MoveCursor(5, 5);
+  EXPECT_EQ(console.ReadKey(), 'a');
+  EXPECT_THROW(console.ReadKey(), BreakRequest);
+  EXPECT_EQ(console.screen().Text(5, 5, 6), "^C");
+  EXPECT_EQ(console.screen().cursorRow(), 6);
+  EXPECT_EQ(console.screen().cursorColumn(), 1);
+  EXPECT_EQ(platform.keysLeft(), 0u);  // the type-ahead is emptied
+}
+
+TEST(KeyReaderTest, BreakNoticedAtNextTextWrite) {
+  ScriptedPlatform platform;
+  platform.PressBreak();
+  Console console(platform);
+  EXPECT_THROW(console.ReadKey(), BreakRequest);
+  EXPECT_THROW(console.WriteText("more"), BreakRequest);
+}
+
+TEST(KeyReaderTest, PausePresentsScreenFirst) {
+  ScriptedPlatform platform;
+  Console console(platform);
+  console.WriteAt(12, 0, 36, 22, "Invalid:");
+  console.Pause(500);
+  ASSERT_EQ(platform.pauses().size(), 1u);
+  EXPECT_EQ(platform.pauses()[0].milliseconds, 500);
+  EXPECT_EQ(platform.pauses()[0].screen.Text(22, 36, 43), "Invalid:");
+}
+
+}  // namespace
+}  // namespace v5

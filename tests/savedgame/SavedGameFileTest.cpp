@@ -1,0 +1,187 @@
+#include "savedgame/SavedGameFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/terminal/ScriptedPlatform.h"
+#include "support/FailingFileSystem.h"
+#include "support/GameDirectory.h"
+
+namespace v5 {
+namespace {
+
+using test::FailingFileSystem;
+using Operation = FailingFileSystem::Operation;
+
+class SavedGameFileTest : public ::testing::Test {
+ protected:
+  test::GameDirectory dir;
+  ScriptedPlatform platform;
+  Console console{platform};
+  PosixFileSystem files;
+  SavedGame game;
+
+  RunTimeError LoadFailure() {
+    try {
+      LoadSavedGame(console, game, files);
+    } catch (const RunTimeError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the load did not fail";
+    return {};
+  }
+};
+
+TEST_F(SavedGameFileTest, LoadShowsBannerAndFillsTables) {
+  std::vector<uint8_t> bytes = test::PatternedSave(3);
+  bytes[0x206] = 42;
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(console, game, files);
+  EXPECT_EQ(test::ToBytes(game.buffer), bytes);
+  EXPECT_EQ(game.Keys, 42);
+  const Screen& screen = console.screen();
+  EXPECT_EQ(screen.Text(6, 27, 52), "Vornak V Character Editor.");
+  EXPECT_EQ(screen.At(27, 6).attr, MakeAttribute(4, 1));
+  EXPECT_EQ(screen.Text(7, 34, 45), "Version 1.27");
+  EXPECT_EQ(screen.At(34, 7).attr, MakeAttribute(3, 0));
+  EXPECT_EQ(screen.At(16, 12).attr, MakeAttribute(14, 0));
+  EXPECT_EQ(screen.At(40, 15).attr, MakeAttribute(0, 0));
+  EXPECT_EQ(screen.cursorColumn(), 41);
+  EXPECT_EQ(screen.cursorRow(), 15);
+}
+
+TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
+  EXPECT_EQ(LoadFailure().number, 2);  // no file
+  EXPECT_EQ(console.screen().Text(6, 27, 52), "Vornak V Character Editor.");
+
+  dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 1));
+  EXPECT_EQ(LoadFailure().number, 100);
+
+  ::chmod("saved.gam", 0444);
+  EXPECT_EQ(LoadFailure().number, 5);  // read-only, even for a user who could write it
+
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_directory("saved.gam");
+  EXPECT_EQ(LoadFailure().number, 5);
+}
+
+TEST_F(SavedGameFileTest, LongFileLoadsAndIsSavedAtExactLength) {
+  std::vector<uint8_t> bytes = test::PatternedSave(8);
+  bytes.resize(5000, 0xEE);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(console, game, files);
+  SaveSavedGame(game, files);
+  bytes.resize(kSavedGameSize);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  std::filesystem::create_directory("real");
+  dir.WriteFile("real/game.gam", bytes);
+  ::chmod("real/game.gam", 0640);
+  std::filesystem::create_symlink("real/game.gam", "saved.gam");
+  LoadSavedGame(console, game, files);
+  game.Gems = 7;
+  SaveSavedGame(game, files);
+
+  EXPECT_TRUE(std::filesystem::is_symlink("saved.gam"));
+  std::vector<uint8_t> expected = bytes;
+  expected[0x207] = 7;
+  EXPECT_EQ(dir.ReadFile("real/game.gam"), expected);
+  struct stat info {};
+  ASSERT_EQ(::stat("real/game.gam", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"real", "saved.gam"}));
+}
+
+struct SaveFailureCase {
+  Operation operation;
+  int systemError;
+  int number;
+};
+
+class SaveFailureTest : public SavedGameFileTest,
+                        public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, OldFileStaysWholeAndNoTemporaryFileIsLeft) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(2);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(console, game, files);
+  game.Gold = 1234;
+  FailingFileSystem failing(GetParam().operation, GetParam().systemError);
+  try {
+    SaveSavedGame(game, failing);
+    FAIL() << "the save did not fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, GetParam().number);
+    EXPECT_EQ(error.role, FileRole::kSavedGameSave);
+  }
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFailureTest,
+    ::testing::Values(SaveFailureCase{Operation::kOpen, EACCES, 5},
+                      SaveFailureCase{Operation::kOpen, EMFILE, 4},
+                      SaveFailureCase{Operation::kOpen, EROFS, 150},
+                      SaveFailureCase{Operation::kChangeMode, EPERM, 5},
+                      SaveFailureCase{Operation::kWrite, ENOSPC, 101},
+                      SaveFailureCase{Operation::kWrite, EIO, 160},
+                      SaveFailureCase{Operation::kFlush, EIO, 160},
+                      SaveFailureCase{Operation::kClose, EIO, 160},
+                      SaveFailureCase{Operation::kRename, EACCES, 5}));
+
+TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
+  dir.WriteFile("saved.gam", test::PatternedSave(2));
+  LoadSavedGame(console, game, files);
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_directory("saved.gam");
+  std::filesystem::create_directory("saved.gam/inside");
+  try {
+    SaveSavedGame(game, files);
+    FAIL() << "the save did not fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, 5);
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+TEST_F(SavedGameFileTest, SaveIntoReadOnlyFileIsRefused) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(2);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(console, game, files);
+  ::chmod("saved.gam", 0444);
+  game.Gold = 1;
+  EXPECT_THROW(SaveSavedGame(game, files), RunTimeError);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+TEST_F(SavedGameFileTest, ReadFaultsGiveTheirNumbers) {
+  dir.WriteFile("saved.gam", test::PatternedSave(2));
+  for (auto [operation, systemError, number] :
+       {std::tuple{Operation::kRead, EIO, 161}, {Operation::kOpen, EMFILE, 4},
+        {Operation::kClose, EIO, 160}, {Operation::kOpen, ENXIO, 152}}) {
+    FailingFileSystem failing(operation, systemError);
+    try {
+      LoadSavedGame(console, game, failing);
+      ADD_FAILURE() << "the load did not fail";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.number, number);
+    }
+  }
+}
+
+TEST(RunTimeErrorReportTest, ThreeDigitsAndPlace) {
+  EXPECT_EQ(RunTimeErrorReport({2, FileRole::kSavedGameLoad, FileStep::kOpen}),
+            "Runtime error 002 at 0001:0001.\r\n");
+  EXPECT_EQ(RunTimeErrorReport({101, FileRole::kSavedGameSave, FileStep::kWrite}),
+            "Runtime error 101 at 0002:0005.\r\n");
+}
+
+}  // namespace
+}  // namespace v5

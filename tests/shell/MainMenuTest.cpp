@@ -1,0 +1,147 @@
+#include "shell/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "console/terminal/ScriptedPlatform.h"
+#include "savedgame/Layout.h"
+#include "savedgame/SavedGameFile.h"
+#include "shell/Program.h"
+#include "support/GameDirectory.h"
+
+namespace v5 {
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  test::GameDirectory dir;
+  ScriptedPlatform platform;
+  PosixFileSystem files;
+  std::ostringstream report;
+  const std::vector<uint8_t> original = test::PatternedSave(11);
+
+  void SetUp() override { dir.WriteFile("saved.gam", original); }
+  int Run() { return RunProgram(platform, files, report); }
+  const Screen& MenuShownAt(size_t wait) { return platform.screensAtKeyWait().at(wait); }
+};
+
+TEST_F(MainMenuTest, DrawsTheMenuInItsPlacesAndColours) {
+  platform.Type("8");
+  EXPECT_EQ(Run(), 0);
+  const Screen& menu = MenuShownAt(0);
+  struct Line {
+    int column, row;
+    const char* text;
+    uint8_t attr;
+  };
+  for (const Line& line : {Line{27, 4, "Vornak 5  Character Editor", MakeAttribute(4, 1)},
+                           {35, 10, "Main  Menu", MakeAttribute(1, 7)},
+                           {21, 12, "1.  Edit Character", MakeAttribute(15, 0)},
+                           {21, 13, "2.  Edit Spells", MakeAttribute(14, 0)},
+                           {21, 14, "3.  Edit Equipment", MakeAttribute(13, 0)},
+                           {21, 15, "4.  Edit Objects", MakeAttribute(12, 0)},
+                           {21, 16, "5.  Edit Reagents/Scrolls/Potions", MakeAttribute(11, 0)},
+                           {21, 17, "6.  Edit Miscellaneous", MakeAttribute(10, 0)},
+                           {21, 18, "7.  Save Stats", MakeAttribute(9, 0)},
+                           {21, 19, "8.  Quit Editor", MakeAttribute(6, 0)},
+                           {21, 20, "9.  Reload file", MakeAttribute(5, 0)},
+                           {36, 22, "Command:", MakeAttribute(13, 0)}}) {
+    const int last = line.column + static_cast<int>(std::strlen(line.text)) - 1;
+    EXPECT_EQ(menu.Text(line.row, line.column, last), line.text);
+    EXPECT_EQ(menu.At(line.column, line.row).attr, line.attr) << line.text;
+    EXPECT_EQ(menu.At(last, line.row).attr, line.attr) << line.text;
+  }
+  EXPECT_EQ(Foreground(menu.At(18, 5).attr), 14);
+  EXPECT_EQ(Foreground(menu.At(24, 6).attr), 12);
+  EXPECT_EQ(menu.At(80, 25), (Cell{' ', MakeAttribute(15, 0)}));  // cleared in white on black
+  EXPECT_EQ(menu.cursorColumn(), 44);
+  EXPECT_EQ(menu.cursorRow(), 22);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+  EXPECT_EQ(platform.finishes(), 1);
+}
+
+TEST_F(MainMenuTest, KeyThatIsNoCommandShowsInvalidAndRedraws) {
+  for (const char* keys : {"x", " ", "\r", "\x1b", "a", "0"}) {
+    ScriptedPlatform scripted;
+    scripted.Type(keys).Type("8");
+    ASSERT_EQ(RunProgram(scripted, files, report), 0);
+    ASSERT_EQ(scripted.screensAtKeyWait().size(), 2u);
+    // The redraw follows at once, so "Invalid:" is seen only in the model before it.
+    EXPECT_EQ(scripted.screensAtKeyWait()[1].Text(23, 36, 43), "        ");
+    EXPECT_TRUE(scripted.pauses().empty());
+  }
+}
+
+TEST_F(MainMenuTest, SpecialKeyIsReadAsTwoCodes) {
+  // F1 gives 0 and then 59 (";"): both are no command, so the menu draws three times.
+  platform.PressSpecial(kScanF1).Type("8");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(platform.screensAtKeyWait().size(), 2u);  // the scan code needs no second wait
+  // The text mode switch and the two key waits; the pending scan code is read without one.
+  EXPECT_EQ(platform.presents(), 3);
+}
+
+TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
+  std::vector<uint8_t> longer = original;
+  longer.resize(4500, 0x55);
+  dir.WriteFile("saved.gam", longer);
+  platform.Type("778");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+TEST_F(MainMenuTest, QuitDoesNotSaveAndReloadThrowsEditsAway) {
+  SavedGame game;
+  ScriptedPlatform scripted;
+  Console console(scripted);
+  LoadSavedGame(console, game, files);
+  game.Gold = 4321;
+  game.SpellCounts[1] = 9;
+  scripted.Type("97");  // reload, then save what was reloaded
+  scripted.Type("8");
+  MainMenu(console, game, files);
+  EXPECT_NE(game.Gold, 4321);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+  // The banner replaced the menu while the file was read, then the menu came back.
+  EXPECT_EQ(scripted.screensAtKeyWait().size(), 3u);
+}
+
+TEST_F(MainMenuTest, SavingMessageCoversCommand) {
+  SavedGame game;
+  ScriptedPlatform scripted;
+  Console console(scripted);
+  LoadSavedGame(console, game, files);
+  scripted.Type("7");
+  EXPECT_THROW(MainMenu(console, game, files), BreakRequest);  // the script ends in the menu
+  // "Saving to disk. " was drawn over "Command:" before the next pass cleared it.
+  EXPECT_EQ(scripted.screensAtKeyWait().size(), 2u);
+}
+
+TEST_F(MainMenuTest, MissingFileEndsWithTheReportAfterTheBanner) {
+  std::filesystem::remove("saved.gam");
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(report.str(), "Runtime error 002 at 0001:0001.\r\n");
+  ASSERT_TRUE(platform.presented().has_value());
+  EXPECT_EQ(platform.presented()->Text(6, 27, 52), "Vornak V Character Editor.");
+  EXPECT_EQ(platform.finishes(), 1);
+}
+
+TEST_F(MainMenuTest, ShortFileEndsWith100) {
+  dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 0));
+  EXPECT_EQ(Run(), 100);
+  EXPECT_EQ(report.str(), "Runtime error 100 at 0001:0002.\r\n");
+}
+
+TEST_F(MainMenuTest, BreakEndsWith255WithoutSaving) {
+  platform.PressBreak();
+  EXPECT_EQ(Run(), kExitBreak);
+  EXPECT_EQ(report.str(), "");
+  EXPECT_EQ(platform.presented()->Text(22, 44, 45), "^C");
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+}
+
+}  // namespace
+}  // namespace v5

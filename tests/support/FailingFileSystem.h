@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cerrno>
+
+#include "savedgame/FileSystem.h"
+
+namespace v5::test {
+
+// The real files, except that one chosen operation fails with a chosen system error.
+class FailingFileSystem : public PosixFileSystem {
+ public:
+  enum class Operation { kNone, kOpen, kRead, kWrite, kFlush, kClose, kRename, kChangeMode };
+
+  FailingFileSystem(Operation failing, int error) : failing_(failing), error_(error) {}
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    return Fails(Operation::kOpen) ? -1 : PosixFileSystem::Open(path, flags, mode);
+  }
+  ssize_t Read(int fd, void* data, size_t size) override {
+    return Fails(Operation::kRead) ? -1 : PosixFileSystem::Read(fd, data, size);
+  }
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    // A disk that fills up takes part of the data first.
+    if (Fails(Operation::kWrite)) return -1;
+    return PosixFileSystem::Write(fd, data, size);
+  }
+  int Flush(int fd) override { return Fails(Operation::kFlush) ? -1 : PosixFileSystem::Flush(fd); }
+  int Close(int fd) override {
+    // The descriptor is released even when the close reports a failure, as on Linux.
+    const int result = PosixFileSystem::Close(fd);
+    return Fails(Operation::kClose) ? -1 : result;
+  }
+  int Rename(const char* from, const char* to) override {
+    return Fails(Operation::kRename) ? -1 : PosixFileSystem::Rename(from, to);
+  }
+  int ChangeMode(int fd, mode_t mode) override {
+    return Fails(Operation::kChangeMode) ? -1 : PosixFileSystem::ChangeMode(fd, mode);
+  }
+
+ private:
+  bool Fails(Operation operation) {
+    if (operation != failing_) return false;
+    errno = error_;
+    return true;
+  }
+
+  Operation failing_;
+  int error_;
+};
+
+}  // namespace v5::test
