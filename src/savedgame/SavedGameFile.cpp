@@ -38,21 +38,23 @@ class OpenFile {
 
 // A file without any write permission is what DOS called read-only; the system may still
 // let a privileged user write it, but the editor refuses it as it always did.
-bool IsReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && !(info.st_mode & 0222); }
+bool IsReadOnly(const struct stat& info) {
+  return S_ISREG(info.st_mode) && !(info.st_mode & 0222);
+}
 
 std::string TemporaryNameFor(const std::string& target) {
   return target + ".v5tmp." + std::to_string(::getpid());
 }
 
-}  // namespace
-
-void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer) {
+void ReadFirstBytes(FileSystem& files, const std::string& path, SavedGameBuffer& buffer,
+                    bool forEditing) {
   constexpr FileRole role = FileRole::kSavedGameLoad;
-  OpenFile file(files, files.Open(path.c_str(), O_RDWR));
+  OpenFile file(files, files.Open(path.c_str(), forEditing ? O_RDWR : O_RDONLY));
   if (file.fd() < 0) Fail(role, FileStep::kOpen, errno);
   struct stat info {};
   if (files.Stat(file.fd(), &info) != 0) Fail(role, FileStep::kOpen, errno);
-  if (IsReadOnly(info)) Fail(role, FileStep::kOpen, EACCES);
+  if (forEditing && IsReadOnly(info)) Fail(role, FileStep::kOpen, EACCES);
+  if (S_ISDIR(info.st_mode)) Fail(role, FileStep::kOpen, EISDIR);
 
   size_t filled = 0;
   while (filled < buffer.size()) {
@@ -64,8 +66,18 @@ void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuff
   if (file.Close() != 0) Fail(role, FileStep::kClose, errno);
 }
 
-void WriteSavedGameFile(FileSystem& files, const std::string& path,
-                        const SavedGameBuffer& buffer) {
+}  // namespace
+
+void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer) {
+  ReadFirstBytes(files, path, buffer, true);
+}
+
+void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
+                                 SavedGameBuffer& buffer) {
+  ReadFirstBytes(files, path, buffer, false);
+}
+
+void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer) {
   constexpr FileRole role = FileRole::kSavedGameSave;
   std::string target = files.ResolveLinks(path.c_str());
   if (target.empty()) target = path;
