@@ -38,9 +38,7 @@ class OpenFile {
 
 // A file without any write permission is what DOS called read-only; the system may still
 // let a privileged user write it, but the editor refuses it as it always did.
-bool IsReadOnly(const struct stat& info) {
-  return S_ISREG(info.st_mode) && !(info.st_mode & 0222);
-}
+bool IsReadOnly(const struct stat& info) { return S_ISREG(info.st_mode) && !(info.st_mode & 0222); }
 
 std::string TemporaryNameFor(const std::string& target) {
   return target + ".v5tmp." + std::to_string(::getpid());
@@ -77,7 +75,8 @@ void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
   ReadFirstBytes(files, path, buffer, false);
 }
 
-void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer) {
+void WriteSavedGameFile(FileSystem& files, const std::string& path,
+                        const SavedGameBuffer& buffer) {
   constexpr FileRole role = FileRole::kSavedGameSave;
   std::string target = files.ResolveLinks(path.c_str());
   if (target.empty()) target = path;
