@@ -11,14 +11,14 @@ TEST(JsonTest, ParsesEveryKindOfValue) {
       "\"c\": \"x\\\"\\\\\\/\\b\\f\\r\\t\"}\n");
   ASSERT_EQ(document.type, Value::Type::kObject);
   ASSERT_EQ(document.members.size(), 3u);
-  const Value& a = document.members[0].second;
+  const Value& a = document.members[0].value;
   ASSERT_EQ(a.elements.size(), 6u);
   EXPECT_EQ(a.elements[1].text, "-0");
   EXPECT_EQ(a.elements[2].text, "2.5e-3");
   EXPECT_TRUE(a.elements[3].boolean);
   EXPECT_EQ(a.elements[5].type, Value::Type::kNull);
-  EXPECT_EQ(document.members[1].first, "b\n\xC3\xA9\xF0\x9F\x98\x80");
-  EXPECT_EQ(document.members[2].second.text, "x\"\\/\b\f\r\t");
+  EXPECT_EQ(document.members[1].name, "b\n\xC3\xA9\xF0\x9F\x98\x80");
+  EXPECT_EQ(document.members[2].value.text, "x\"\\/\b\f\r\t");
 }
 
 TEST(JsonTest, RefusesMalformedDocuments) {

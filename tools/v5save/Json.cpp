@@ -1,6 +1,7 @@
 #include "Json.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace v5::json {
 namespace {
@@ -248,8 +249,8 @@ class Parser {
       if (Peek() != '"') Fail("expected a member name in double quotes");
       const size_t nameStart = position_;
       std::string name = ParseString();
-      for (const auto& member : value.members) {
-        if (member.first == name) {
+      for (const Member& member : value.members) {
+        if (member.name == name) {
           position_ = nameStart;
           Fail("the member \"" + name + "\" is given twice");
         }
@@ -257,7 +258,7 @@ class Parser {
       SkipWhiteSpace();
       Expect(':');
       SkipWhiteSpace();
-      value.members.emplace_back(std::move(name), ParseValue(depth));
+      value.members.push_back({std::move(name), ParseValue(depth)});
       SkipWhiteSpace();
       if (Peek() == '}') {
         ++position_;

@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace v5::json {
+
+struct Member;
 
 // A parsed JSON document. Numbers keep their text, so that a whole number of any size is
 // judged by whoever reads it rather than rounded on the way in; strings are UTF-8.
@@ -16,7 +17,12 @@ struct Value {
   std::string text;  // the number as written, or the string's contents
   std::vector<Value> elements;
   // Members in the order they were written; the parser refuses a name given twice.
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Member> members;
+};
+
+struct Member {
+  std::string name;
+  Value value;
 };
 
 // A document that breaks the JSON grammar; says where, counted in lines and columns from 1.
