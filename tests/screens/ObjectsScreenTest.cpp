@@ -157,6 +157,55 @@ TEST_F(ObjectsScreenTest, SwitchKeysLeaveCountsAloneAndReturnLeavesFlagsAlone) {
   EXPECT_EQ(untouched.ObjectCounts, SavedGame{}.ObjectCounts);
 }
 
+TEST_F(ObjectsScreenTest, ReturnOnACountedObjectAsksAndRewritesTheCountInRed) {
+  const struct {
+    const char* typed;
+    int16_t stored;
+    const char* shown;
+  } cases[] = {
+      {"12", 12, "12"}, {"99", 99, "99"}, {"123", 12, "12"},  // only two characters count
+      {"-5", 7, " 7"},                                        // refused: the old count again
+      {"-", 0, " 0"},   {"x", 0, " 0"},   {"", 0, " 0"},      // no number: 0 is stored
+  };
+  for (const auto& c : cases) {
+    ScriptedPlatform scripted;
+    Console screenConsole(scripted);
+    SavedGame edited;
+    edited.ObjectCounts[2] = 7;
+    scripted.PressSpecial(kScanDown).Type("\r").Type(c.typed).Type("\rQ");
+    EditObjects(screenConsole, edited);
+    EXPECT_EQ(edited.ObjectCounts[2], c.stored) << c.typed;
+    const Screen& asked = scripted.screensAtKeyWait().at(2);
+    EXPECT_TRUE(ShowsInColour(asked, 1, 21, "How many ", MakeAttribute(15, 0)));
+    EXPECT_TRUE(ShowsInColour(asked, 10, 21, "Magic Carpets do you want? ", MakeAttribute(14, 0)));
+    EXPECT_EQ(asked.cursorColumn(), 37);
+    const Screen& s = scripted.screensAtKeyWait().back();
+    EXPECT_TRUE(ShowsInColour(s, 29, 5, c.shown, kRed)) << c.typed;
+    // The prompt and the typed text stay on row 21, echoed in yellow on black.
+    EXPECT_TRUE(ShowsInColour(s, 37, 21, c.typed, MakeAttribute(14, 0)));
+    EXPECT_EQ(edited.ObjectCounts[3], 0);
+  }
+}
+
+TEST_F(ObjectsScreenTest, CountRewrittenFromColumn29LeavesAWiderCountsFirstDigit) {
+  game.ObjectCounts[3] = 255;
+  Press({Special(kScanDown), Special(kScanDown)});
+  platform.Type("\r7\r");
+  Run();
+  EXPECT_EQ(game.ObjectCounts[3], 7);
+  EXPECT_TRUE(ShowsInColour(Last(), 28, 6, "2", kList));
+  EXPECT_TRUE(ShowsInColour(Last(), 29, 6, " 7", kRed));
+
+  ScriptedPlatform scripted;
+  Console screenConsole(scripted);
+  SavedGame kept;
+  kept.ObjectCounts[3] = 255;
+  scripted.PressSpecial(kScanDown).PressSpecial(kScanDown).Type("\r-1\rQ");
+  EditObjects(screenConsole, kept);
+  EXPECT_EQ(kept.ObjectCounts[3], 255);
+  EXPECT_TRUE(ShowsInColour(scripted.screensAtKeyWait().back(), 29, 6, "255", kRed));
+}
+
 TEST_F(ObjectsScreenTest, DefaultAndMaximumSetsRedrawTheList) {
   for (const std::vector<KeyPress>& defaults :
        {std::vector{Special(kScanF1)}, std::vector{Character(';')}}) {

@@ -54,6 +54,13 @@ std::pair<int, int> BarAt(const Screen& screen) {
   return {0, 0};
 }
 
+// A count as the list writes it: right-aligned in two columns.
+std::string InTwoColumns(int count) {
+  std::string text = std::to_string(count);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
+  return text;
+}
+
 TEST(ReagentsScreenTest, FirstDrawingShowsTheThreeListsSideBySide) {
   ScreenRun run;
   run.game.PotionCounts[8] = 255;
@@ -118,6 +125,97 @@ TEST(ReagentsScreenTest, BarMovesWithinAndAcrossTheListsAndWraps) {
       EXPECT_TRUE(ShowsInColour(run.Last(), 7, 4, "Sulfur Ash", kLeft));
     }
     EXPECT_EQ(run.game.ReagentCounts, before.ReagentCounts);
+  }
+}
+
+using ListCounts = NumberedTable<int16_t, 8>;
+
+TEST(ReagentsScreenTest, ReturnStoresAnAcceptedCountAndWritesItInRed) {
+  const KeyPress left = Special(kScanLeft), right = Special(kScanRight);
+  const struct {
+    std::vector<KeyPress> moves;
+    const char* typed;
+    ListCounts SavedGame::*table;
+    int index, column, row;  // the count and its field on the screen
+    int16_t stored;
+  } cases[] = {
+      {{}, "7", &SavedGame::ReagentCounts, 1, 21, 4, 7},
+      {{right}, "12", &SavedGame::ScrollCounts, 1, 43, 4, 12},
+      {{right}, "100", &SavedGame::ScrollCounts, 1, 43, 4, 10},  // two characters kept
+      {{left, Special(kScanUp)}, "99", &SavedGame::PotionCounts, 8, 65, 11, 99},
+      {{right, right, Special(kScanDown)}, "0", &SavedGame::PotionCounts, 2, 65, 5, 0},
+  };
+  for (const auto& c : cases) {
+    ScreenRun run;
+    std::vector<KeyPress> keys = c.moves;
+    keys.push_back(Character('\r'));
+    for (char ch : std::string(c.typed) + "\r") keys.push_back(Character(static_cast<uint8_t>(ch)));
+    run.Run(keys);
+    EXPECT_EQ((run.game.*c.table)[c.index], c.stored) << c.typed;
+    const std::string shown = InTwoColumns(c.stored);
+    EXPECT_TRUE(ShowsInColour(run.Last(), c.column, c.row, shown, MakeAttribute(4, 0)));
+  }
+
+  ScreenRun light;
+  light.Run({right, Character('\r'), Character('1'), Character('\r')});
+  const Screen& asked = light.platform.screensAtKeyWait().at(2);
+  EXPECT_TRUE(ShowsInColour(asked, 1, 17, "How many ", MakeAttribute(15, 0)));
+  EXPECT_TRUE(ShowsInColour(asked, 10, 17, "Light", MakeAttribute(14, 0)));
+  EXPECT_TRUE(ShowsInColour(asked, 15, 17, "s do you want? ", MakeAttribute(15, 0)));
+  EXPECT_EQ(asked.cursorColumn(), 30);
+  EXPECT_TRUE(
+      ShowsInColour(light.platform.screensAtKeyWait().at(3), 30, 17, "1", MakeAttribute(15, 0)));
+}
+
+TEST(ReagentsScreenTest, RefusedCountStoresAndShowsNothing) {
+  for (const char* typed : {"-1", "-", "x", "", "7 ", " "}) {
+    ScreenRun run;
+    run.platform.PressSpecial(kScanRight).Type("\r").Type(typed);
+    run.Run("\r");
+    EXPECT_EQ(run.game.ScrollCounts, ScreenRun().game.ScrollCounts) << '"' << typed << '"';
+    EXPECT_TRUE(ShowsInColour(run.Last(), 43, 4, "11", kList));
+    EXPECT_TRUE(ShowsInColour(run.Last(), 1, 17, std::string(50, ' '), MakeAttribute(15, 0)));
+  }
+}
+
+TEST(ReagentsScreenTest, PromptLineClearingLeavesATailPastColumn50) {
+  ScreenRun run;
+  run.platform.PressSpecial(kScanRight).Type("\r12").Type(std::string(28, 'a'));
+  run.Run("\r");
+  EXPECT_EQ(run.game.ScrollCounts[1], 12);
+  EXPECT_EQ(run.Last().Text(17, 1, 50), std::string(50, ' '));
+  EXPECT_EQ(run.Last().Text(17, 51, 60), "aaaaaaaaa ");
+}
+
+TEST(ReagentsScreenTest, ChangeAllSetsAll24CountsAndRedrawsEitherWay) {
+  const struct {
+    KeyPress key;
+    const char* typed;
+    int16_t all;  // -1: the counts stay as they were
+  } cases[] = {
+      {Special(kScanF1), "5", 5},   {Character(';'), "5", 5},    {Special(kScanF1), "100", 10},
+      {Special(kScanF1), "-1", -1}, {Special(kScanF1), "x", -1}, {Special(kScanF1), "", -1},
+  };
+  for (const auto& c : cases) {
+    ScreenRun run;
+    SavedGame expected = run.game;
+    expected.ReagentCounts[1] = 4;
+    if (c.all >= 0) {
+      expected.ReagentCounts.Fill(c.all);
+      expected.ScrollCounts.Fill(c.all);
+      expected.PotionCounts.Fill(c.all);
+    }
+    // A count edited first shows in red until the drawing after the change.
+    run.platform.Type("\r4\r").Press(c.key).Type(c.typed);
+    run.Run("\r");
+    const Screen& asked = run.platform.screensAtKeyWait().at(4);
+    EXPECT_TRUE(ShowsInColour(asked, 1, 17, "Change all to what? ", MakeAttribute(14, 0)));
+    EXPECT_EQ(run.game.ReagentCounts, expected.ReagentCounts) << c.typed;
+    EXPECT_EQ(run.game.ScrollCounts, expected.ScrollCounts) << c.typed;
+    EXPECT_EQ(run.game.PotionCounts, expected.PotionCounts) << c.typed;
+    const std::string shown = InTwoColumns(expected.ReagentCounts[1]);
+    EXPECT_TRUE(ShowsInColour(run.Last(), 21, 4, shown, kList)) << c.typed;
+    EXPECT_EQ(BarAt(run.Last()), (std::pair{7, 4}));
   }
 }
 
