@@ -129,6 +129,58 @@ TEST(MiscellaneousScreenTest, KeyThatIsNoCommandShowsInvalidForHalfASecond) {
   }
 }
 
+TEST(MiscellaneousScreenTest, AmountEntryStoresOnlyWholeValuesFrom0To9999) {
+  const KeyPress altN = Special(AltScanCode('N')), altM = Special(AltScanCode('M'));
+  const struct {
+    KeyPress key;
+    const char* typed;
+    int16_t SavedGame::*value;
+    int16_t stored;
+  } cases[] = {
+      {Character('1'), "9999", &SavedGame::Food, 9999},
+      {Character('2'), "10000", &SavedGame::Gold, 1000},  // four characters kept
+      {Character('1'), "1e3", &SavedGame::Food, 1000},
+      {Character('1'), "7e4", &SavedGame::Food, 500},  // 70000 is refused
+      {Character('1'), "99.9", &SavedGame::Food, 99},
+      {Character('1'), "-0.5", &SavedGame::Food, 0},
+      {Character('1'), "-5", &SavedGame::Food, 500},
+      {Character('1'), "12x", &SavedGame::Food, 500},
+      {Character('1'), "", &SavedGame::Food, 500},
+      {Character('1'), "12 ", &SavedGame::Food, 500},  // a trailing blank is no number
+      {Character('3'), "99", &SavedGame::Keys, 99},
+      {Character('4'), "100", &SavedGame::Gems, 10},  // two characters kept
+      {Character('5'), "-1", &SavedGame::Torches, 7},
+      {Character('5'), "0", &SavedGame::Torches, 0},
+      {altN, "42", &SavedGame::Food, 42},  // its scan code 49 is "1"
+      {altM, "43", &SavedGame::Gold, 43},  // and 50 is "2"
+  };
+  for (const auto& c : cases) {
+    ScreenRun run;
+    SavedGame expected = run.game;
+    expected.*c.value = c.stored;
+    run.platform.Press(c.key).Type(c.typed);
+    run.Run("\r");
+    EXPECT_EQ(SuppliesOf(run.game), SuppliesOf(expected)) << c.typed;
+  }
+}
+
+TEST(MiscellaneousScreenTest, QuestionCoversCommandAndTheEntryEchoesBehindIt) {
+  ScreenRun food;
+  food.Run("1123\r");
+  const Screen& asked = food.platform.screensAtKeyWait().at(1);
+  EXPECT_TRUE(ShowsInColour(asked, 27, 22, "How much do you want? (max=9999) ", kPrompt));
+  EXPECT_EQ(asked.cursorColumn(), 60);
+  EXPECT_TRUE(ShowsInColour(food.platform.screensAtKeyWait().at(4), 60, 22, "123", kPrompt));
+  EXPECT_TRUE(ShowsInColour(food.Last(), 31, 8, "1.    Food :  123", kValues));
+
+  ScreenRun keys;
+  keys.Run("3\r");
+  const Screen& askedKeys = keys.platform.screensAtKeyWait().at(1);
+  EXPECT_TRUE(ShowsInColour(askedKeys, 27, 22, "How much do you want? (max=99) ", kPrompt));
+  EXPECT_EQ(askedKeys.cursorColumn(), 58);
+  EXPECT_EQ(keys.game.Keys, 5);  // an empty line is refused
+}
+
 TEST(MiscellaneousScreenTest, QLowerCaseQAndPgDnLeave) {
   for (KeyPress leave : {Character('Q'), Character('q'), Special(kScanPgDn)}) {
     ScriptedPlatform platform;
