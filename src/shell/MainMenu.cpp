@@ -1,6 +1,8 @@
 #include "shell/MainMenu.h"
 
 #include "savedgame/SavedGameFile.h"
+#include "screens/EquipmentScreen.h"
+#include "screens/SpellsScreen.h"
 
 namespace v5 {
 namespace {
@@ -46,6 +48,12 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
   while (!quit) {
     DrawMenu(console);
     switch (UpCase(console.ReadKey())) {
+      case '2':
+        EditSpells(console, game);
+        break;
+      case '3':
+        EditEquipment(console, game);
+        break;
       case '7':
         console.WriteAt(15, 0, 32, 22, "Saving to disk. ");
         SaveSavedGame(game, files);
