@@ -1,9 +1,11 @@
 #include "shell/MainMenu.h"
 
 #include "savedgame/SavedGameFile.h"
+#include "screens/EquipmentScreen.h"
 #include "screens/MiscellaneousScreen.h"
 #include "screens/ObjectsScreen.h"
 #include "screens/ReagentsScreen.h"
+#include "screens/SpellsScreen.h"
 
 namespace v5 {
 namespace {
@@ -49,6 +51,12 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
   while (!quit) {
     DrawMenu(console);
     switch (UpCase(console.ReadKey())) {
+      case '2':
+        EditSpells(console, game);
+        break;
+      case '3':
+        EditEquipment(console, game);
+        break;
       case '4':
         EditObjects(console, game);
         break;
