@@ -20,10 +20,11 @@ namespace {
 constexpr int kByteLow = 0, kByteHigh = 255;
 constexpr int kWordLow = -32768, kWordHigh = 32767;
 
-// The character screen takes levels and statistics of 1-99, HP, HM and Exp of 1-9999; counts
-// are 0-99 on every screen, food and gold 0-9999.
+// The character screen takes levels and statistics of 1-99, HP, HM and Exp of 1 up to the
+// largest word (beyond 9999 only with an exponent); counts are 0-99 on every screen, food and
+// gold 0-9999.
 constexpr int kStatLow = 1, kStatHigh = 99;
-constexpr int kPointsLow = 1, kPointsHigh = 9999;
+constexpr int kPointsLow = 1, kPointsHigh = 32767;
 constexpr int kCountLow = 0, kCountHigh = 99;
 constexpr int kSupplyHigh = 9999;
 

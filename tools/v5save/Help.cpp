@@ -57,7 +57,7 @@ the file when it holds no "=". Keys as for get (see v5save get --help).
 
 Values are checked against what the editor's screens offer:
   charN.level, .str, .dex, .int, .mag      1 to 99
-  charN.hp, .hm, .exp                      1 to 9999
+  charN.hp, .hm, .exp                      1 to 32767
   char1.name                               up to 8 printable characters (only character 1)
   charN.health                             good, poisoned or dead
   food, gold                               0 to 9999
