@@ -6,12 +6,15 @@
 
 namespace v5::test {
 
-// The real files, except that one chosen operation fails with a chosen system error.
+// The real files, except that one chosen operation fails with a chosen system error: every
+// call of it, or every call after the first `succeeding` ones (so that a program can load its
+// file before its save fails).
 class FailingFileSystem : public PosixFileSystem {
  public:
   enum class Operation { kNone, kOpen, kRead, kWrite, kFlush, kClose, kRename, kChangeMode };
 
-  FailingFileSystem(Operation failing, int error) : failing_(failing), error_(error) {}
+  FailingFileSystem(Operation failing, int error, int succeeding = 0)
+      : failing_(failing), error_(error), succeeding_(succeeding) {}
 
   int Open(const char* path, int flags, mode_t mode) override {
     return Fails(Operation::kOpen) ? -1 : PosixFileSystem::Open(path, flags, mode);
@@ -20,7 +23,12 @@ class FailingFileSystem : public PosixFileSystem {
     return Fails(Operation::kRead) ? -1 : PosixFileSystem::Read(fd, data, size);
   }
   ssize_t Write(int fd, const void* data, size_t size) override {
-    // A disk that fills up takes part of the data first.
+    // A disk that fills up takes part of the data first; only the next write fails.
+    if (failing_ == Operation::kWrite && error_ == ENOSPC && !partialWritten_ && size > 1 &&
+        succeeding_ == 0) {
+      partialWritten_ = true;
+      return PosixFileSystem::Write(fd, data, size / 2);
+    }
     if (Fails(Operation::kWrite)) return -1;
     return PosixFileSystem::Write(fd, data, size);
   }
@@ -40,12 +48,18 @@ class FailingFileSystem : public PosixFileSystem {
  private:
   bool Fails(Operation operation) {
     if (operation != failing_) return false;
+    if (succeeding_ > 0) {
+      --succeeding_;
+      return false;
+    }
     errno = error_;
     return true;
   }
 
   Operation failing_;
   int error_;
+  int succeeding_;
+  bool partialWritten_ = false;
 };
 
 }  // namespace v5::test

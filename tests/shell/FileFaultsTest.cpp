@@ -1,0 +1,122 @@
+// Failed file operations through the whole program: at start-up, on "Save Stats" and on
+// "Reload file". Each ends the program with its error number as exit code and the report on
+// the report stream, after the terminal was given back; the old saved.gam stays whole and no
+// temporary file is left beside it.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/terminal/ScriptedPlatform.h"
+#include "shell/Program.h"
+#include "support/FailingFileSystem.h"
+#include "support/GameDirectory.h"
+
+namespace v5 {
+namespace {
+
+using test::FailingFileSystem;
+using Operation = FailingFileSystem::Operation;
+
+enum class When { kStartUp, kSave, kReload };
+
+struct FaultCase {
+  const char* name;
+  When when;
+  Operation operation;
+  int systemError;
+  // Calls of the operation that succeed before it fails: the load at start-up opens, reads
+  // and closes once before a save or a reload gets its turn.
+  int succeeding;
+  int number;
+  const char* report;
+};
+
+// Gold set to 1234 on the miscellaneous screen first, so that a save would change the file.
+constexpr const char* kEditGold =
+    "62"
+    "1234\r"
+    "Q";
+
+std::string ScriptFor(When when) {
+  switch (when) {
+    case When::kStartUp:
+      return "8";
+    case When::kSave:
+      return std::string(kEditGold) + "7" + "8";
+    case When::kReload:
+      return std::string(kEditGold) + "9" + "8";
+  }
+  return "";
+}
+
+class FileFaultsTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
+  const FaultCase& fault = GetParam();
+  test::GameDirectory dir;
+  const std::vector<uint8_t> original = test::PatternedSave(7);
+  dir.WriteFile("saved.gam", original);
+  ScriptedPlatform platform;
+  platform.Type(ScriptFor(fault.when));
+  FailingFileSystem files(fault.operation, fault.systemError, fault.succeeding);
+  std::ostringstream report;
+
+  EXPECT_EQ(RunProgram(platform, files, report), fault.number);
+  EXPECT_EQ(report.str(), fault.report);
+  EXPECT_EQ(platform.finishes(), 1);
+  // The program ended at the failure: the quit key was never read.
+  EXPECT_EQ(platform.keysLeft(), 1u);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  ASSERT_TRUE(platform.presented().has_value());
+  const Screen& last = *platform.presented();
+  if (fault.when == When::kSave) {
+    EXPECT_EQ(last.Text(22, 32, 47), "Saving to disk. ");
+  } else {
+    EXPECT_EQ(last.Text(6, 27, 52), "Vornak V Character Editor.");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FileFaultsTest,
+    ::testing::Values(FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 0, 5,
+                                "Runtime error 005 at 0001:0001.\r\n"},
+                      FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 0,
+                                4, "Runtime error 004 at 0001:0001.\r\n"},
+                      FaultCase{"StartUpReadIoError", When::kStartUp, Operation::kRead, EIO, 0, 161,
+                                "Runtime error 161 at 0001:0002.\r\n"},
+                      FaultCase{"StartUpCloseIoError", When::kStartUp, Operation::kClose, EIO, 0,
+                                160, "Runtime error 160 at 0001:0003.\r\n"},
+                      FaultCase{"SaveCreateDenied", When::kSave, Operation::kOpen, EACCES, 1, 5,
+                                "Runtime error 005 at 0002:0004.\r\n"},
+                      FaultCase{"SaveCreateNoHandle", When::kSave, Operation::kOpen, EMFILE, 1, 4,
+                                "Runtime error 004 at 0002:0004.\r\n"},
+                      FaultCase{"SaveCreateDiskFull", When::kSave, Operation::kOpen, ENOSPC, 1, 101,
+                                "Runtime error 101 at 0002:0004.\r\n"},
+                      FaultCase{"SaveWriteDiskFull", When::kSave, Operation::kWrite, ENOSPC, 0, 101,
+                                "Runtime error 101 at 0002:0005.\r\n"},
+                      FaultCase{"SaveWriteIoError", When::kSave, Operation::kWrite, EIO, 0, 160,
+                                "Runtime error 160 at 0002:0005.\r\n"},
+                      FaultCase{"SaveFlushDiskFull", When::kSave, Operation::kFlush, ENOSPC, 0, 101,
+                                "Runtime error 101 at 0002:0006.\r\n"},
+                      FaultCase{"SaveFlushIoError", When::kSave, Operation::kFlush, EIO, 0, 160,
+                                "Runtime error 160 at 0002:0006.\r\n"},
+                      FaultCase{"SaveCloseIoError", When::kSave, Operation::kClose, EIO, 1, 160,
+                                "Runtime error 160 at 0002:0003.\r\n"},
+                      FaultCase{"SaveRenameDenied", When::kSave, Operation::kRename, EACCES, 0, 5,
+                                "Runtime error 005 at 0002:0007.\r\n"},
+                      FaultCase{"SaveRenameIoError", When::kSave, Operation::kRename, EIO, 0, 160,
+                                "Runtime error 160 at 0002:0007.\r\n"},
+                      FaultCase{"ReloadOpenNoHandle", When::kReload, Operation::kOpen, EMFILE, 1, 4,
+                                "Runtime error 004 at 0001:0001.\r\n"},
+                      FaultCase{"ReloadReadIoError", When::kReload, Operation::kRead, EIO, 1, 161,
+                                "Runtime error 161 at 0001:0002.\r\n"},
+                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 1, 5,
+                                "Runtime error 005 at 0001:0003.\r\n"}),
+    [](const ::testing::TestParamInfo<FaultCase>& fault) { return std::string(fault.param.name); });
+
+}  // namespace
+}  // namespace v5
