@@ -8,7 +8,7 @@ namespace v5 {
 namespace {
 
 constexpr std::array<char32_t, 32> kLowGlyphs = {
-    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
@@ -35,9 +35,12 @@ constexpr std::array<char32_t, 129> kHighGlyphs = {
 constexpr std::array<char32_t, 256> MakeTable() {
   std::array<char32_t, 256> table{};
   for (int code = 0; code < 256; ++code) {
-    if (code < 32) table[code] = kLowGlyphs[code];
-    else if (code < 127) table[code] = static_cast<char32_t>(code);
-    else table[code] = kHighGlyphs[code - 127];
+    if (code < 32)
+      table[code] = kLowGlyphs[code];
+    else if (code < 127)
+      table[code] = static_cast<char32_t>(code);
+    else
+      table[code] = kHighGlyphs[code - 127];
   }
   return table;
 }
@@ -65,7 +68,9 @@ static_assert(std::adjacent_find(kReverse.begin(), kReverse.end(),
 
 }  // namespace
 
-char32_t GlyphOf(uint8_t code) { return kGlyphs[code]; }
+char32_t GlyphOf(uint8_t code) {
+  return kGlyphs[code];
+}
 
 std::optional<uint8_t> CodeOfGlyph(char32_t glyph) {
   const auto at = std::lower_bound(kReverse.begin(), kReverse.end(), ReverseEntry{glyph, 0});

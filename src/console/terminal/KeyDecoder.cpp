@@ -39,39 +39,77 @@ KeyPress WithModifier(const SpecialKey& key, int modifier) {
   return Special(key.plain);
 }
 
-Decoded Key(size_t consumed, KeyPress key) { return Decoded{consumed, key, Decoded::Paste::kNone}; }
-Decoded Nothing(size_t consumed) { return Decoded{consumed, std::nullopt, Decoded::Paste::kNone}; }
-Decoded Incomplete() { return Decoded{}; }
+Decoded Key(size_t consumed, KeyPress key) {
+  return Decoded{consumed, key, Decoded::Paste::kNone};
+}
+Decoded Nothing(size_t consumed) {
+  return Decoded{consumed, std::nullopt, Decoded::Paste::kNone};
+}
+Decoded Incomplete() {
+  return Decoded{};
+}
 
 std::optional<SpecialKey> LetterKey(char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return FunctionKey(1);
-    case 'Q': return FunctionKey(2);
-    case 'R': return FunctionKey(3);
-    case 'S': return FunctionKey(4);
-    default: return std::nullopt;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
   }
 }
 
 // The VT220 style: ESC [ number ~.
 std::optional<SpecialKey> TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return kHome;  // 1 on VT220, Linux, screen, tmux; 7 on rxvt
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(number - 11);
-    case 23: case 24: return FunctionKey(number - 12);
-    default: return std::nullopt;
+    case 1:
+    case 7:
+      return kHome;  // 1 on VT220, Linux, screen, tmux; 7 on rxvt
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(number - 11);
+    case 23:
+    case 24:
+      return FunctionKey(number - 12);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -121,8 +159,11 @@ Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
     return Key(consumed, WithModifier(kArrows[final - 'a'], 2));
   }
   if (final == 'Z') return Key(consumed, Special(15));  // Shift-Tab
-  if (const std::optional<SpecialKey> key = LetterKey(final)) {
-    return Key(consumed, WithModifier(*key, modifier));
+  // A first parameter other than 1 marks an answer, such as the cursor report ESC [ 12;40 R.
+  if (first == 1) {
+    if (const std::optional<SpecialKey> key = LetterKey(final)) {
+      return Key(consumed, WithModifier(*key, modifier));
+    }
   }
   return Nothing(consumed);  // focus reports, answers to queries, keys the PC lacks
 }
@@ -149,17 +190,27 @@ Decoded DecodeSs3(std::string_view bytes, const DecodeOptions& options) {
     static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
     return Key(consumed, WithModifier(kArrows[final - 'a'], 5));
   }
-  if (final >= 'p' && final <= 'y') return Key(consumed, Character(static_cast<uint8_t>('0' + final - 'p')));
+  if (final >= 'p' && final <= 'y')
+    return Key(consumed, Character(static_cast<uint8_t>('0' + final - 'p')));
   switch (final) {  // the rest of the keypad in application mode
-    case 'M': return Key(consumed, Character(kReturn));
-    case 'j': return Key(consumed, Character('*'));
-    case 'k': return Key(consumed, Character('+'));
-    case 'l': return Key(consumed, Character(','));
-    case 'm': return Key(consumed, Character('-'));
-    case 'n': return Key(consumed, Character('.'));
-    case 'o': return Key(consumed, Character('/'));
-    case 'X': return Key(consumed, Character('='));
-    default: return Nothing(consumed);
+    case 'M':
+      return Key(consumed, Character(kReturn));
+    case 'j':
+      return Key(consumed, Character('*'));
+    case 'k':
+      return Key(consumed, Character('+'));
+    case 'l':
+      return Key(consumed, Character(','));
+    case 'm':
+      return Key(consumed, Character('-'));
+    case 'n':
+      return Key(consumed, Character('.'));
+    case 'o':
+      return Key(consumed, Character('/'));
+    case 'X':
+      return Key(consumed, Character('='));
+    default:
+      return Nothing(consumed);
   }
 }
 
@@ -174,15 +225,20 @@ Decoded DecodeEscape(std::string_view bytes, const DecodeOptions& options) {
   return Key(1, Character(kEsc));
 }
 
-bool IsContinuation(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+  return (static_cast<uint8_t>(c) & 0xC0) == 0x80;
+}
 
 Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
   const auto lead = static_cast<uint8_t>(bytes[0]);
   size_t length = 0;
   char32_t point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, point = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, point = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, point = lead & 0x07;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, point = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, point = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, point = lead & 0x07;
   bool valid = length > 0;
   for (size_t i = 1; valid && i < length; ++i) {
     if (i == bytes.size()) {
@@ -190,8 +246,10 @@ Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
       valid = false;
       break;
     }
-    if (!IsContinuation(bytes[i])) valid = false;
-    else point = (point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
+    if (!IsContinuation(bytes[i]))
+      valid = false;
+    else
+      point = (point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
   }
   if (valid) {
     const std::optional<uint8_t> code = CodeOfGlyph(point);
@@ -200,7 +258,8 @@ Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
     return Nothing(length);
   }
   // Not UTF-8: a terminal that sends Alt as the eighth bit.
-  if (const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F))) return Key(1, Special(scan));
+  if (const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F)))
+    return Key(1, Special(scan));
   return Nothing(1);
 }
 
@@ -220,7 +279,8 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 Decoded DecodeKey(std::string_view bytes, const DecodeOptions& options) {
   if (bytes.empty()) return Incomplete();
   if (options.pasting) {
-    if (bytes.starts_with(kPasteEnd)) return Decoded{kPasteEnd.size(), std::nullopt, Decoded::Paste::kEnd};
+    if (bytes.starts_with(kPasteEnd))
+      return Decoded{kPasteEnd.size(), std::nullopt, Decoded::Paste::kEnd};
     if (kPasteEnd.starts_with(bytes) && !options.final) return Incomplete();
     DecodeOptions text = options;
     text.lineEndIsReturn = true;

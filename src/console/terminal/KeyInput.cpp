@@ -96,4 +96,3 @@ std::optional<std::string> KeyInput::ReadAnswer(std::string_view prefix, char te
 }
 
 }  // namespace v5
-

@@ -33,8 +33,7 @@ class KeyInput {
   void Discard();
   // Reads bytes until `terminator` follows `prefix`, for at most the time given; returns the
   // answer from the prefix to the terminator. Every other byte stays for the key decoder.
-  std::optional<std::string> ReadAnswer(std::string_view prefix, char terminator,
-                                        TimePoint until);
+  std::optional<std::string> ReadAnswer(std::string_view prefix, char terminator, TimePoint until);
   bool ended() const { return ended_; }
 
  private:

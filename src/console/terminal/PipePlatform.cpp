@@ -12,7 +12,9 @@ PipePlatform::PipePlatform(int inputFd) : keys_(inputFd, signals_, ::isatty(inpu
   if (::isatty(inputFd)) EnterRawMode(inputFd, true, "");
 }
 
-PipePlatform::~PipePlatform() { RestoreTerminal(); }
+PipePlatform::~PipePlatform() {
+  RestoreTerminal();
+}
 
 std::optional<KeyPress> PipePlatform::WaitKey() {
   while (!BreakRequested()) {
@@ -37,6 +39,8 @@ bool PipePlatform::BreakRequested() const {
   return inputEnded_ || SignalWatch::BreakRequested();
 }
 
-void PipePlatform::Finish(const Screen&) { RestoreTerminal(); }
+void PipePlatform::Finish(const Screen&) {
+  RestoreTerminal();
+}
 
 }  // namespace v5

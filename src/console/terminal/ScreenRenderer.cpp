@@ -50,8 +50,10 @@ void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
   }
   AppendUtf8(out, cell.glyph);
   // Behind the last column the terminal's cursor waits to wrap: its place is not to be trusted.
-  if (cursorColumn_ == Screen::kColumns) cursorColumn_ = 0, cursorRow_ = 0;
-  else ++cursorColumn_;
+  if (cursorColumn_ == Screen::kColumns)
+    cursorColumn_ = 0, cursorRow_ = 0;
+  else
+    ++cursorColumn_;
 }
 
 std::string ScreenRenderer::Render(const Screen& screen) {

@@ -13,9 +13,12 @@ std::string RenderSizeNotice(int columns, int rows) {
   std::istringstream words(message);
   for (std::string word; words >> word;) {
     std::string& line = lines.back();
-    if (line.empty()) line = word;
-    else if (static_cast<int>(line.size() + 1 + word.size()) <= columns) line += ' ' + word;
-    else lines.push_back(word);
+    if (line.empty())
+      line = word;
+    else if (static_cast<int>(line.size() + 1 + word.size()) <= columns)
+      line += ' ' + word;
+    else
+      lines.push_back(word);
   }
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
   const int width = columns > 0 ? columns : 1;

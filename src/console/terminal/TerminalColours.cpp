@@ -52,7 +52,9 @@ ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const ch
   return ColourMode::kMonochrome;
 }
 
-const CgaColour& CgaColourOf(uint8_t cga) { return kCgaColours[cga & 0x0F]; }
+const CgaColour& CgaColourOf(uint8_t cga) {
+  return kCgaColours[cga & 0x0F];
+}
 
 uint8_t ShownAttribute(uint8_t attr, ColourMode mode) {
   if (mode != ColourMode::kMonochrome) return attr;

@@ -3,10 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace v5 {
@@ -26,9 +26,12 @@ void WriteUndo() {
   size_t done = 0;
   while (done < gUndoLength) {
     const ssize_t n = ::write(gFd, gUndo + done, gUndoLength - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (n < 0 && errno == EINTR) continue;
-    else break;
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
   }
 }
 
@@ -38,8 +41,8 @@ bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0) return false;
   termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                         ICRNL | IXON | IXOFF | IXANY);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   if (!keepKeyboardSignals) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
@@ -77,8 +80,12 @@ void RestoreTerminal() {
   errno = savedErrno;
 }
 
-void ForgetTerminalOutput() { gSilent = 1; }
+void ForgetTerminalOutput() {
+  gSilent = 1;
+}
 
-bool TerminalHeld() { return gHeld != 0; }
+bool TerminalHeld() {
+  return gHeld != 0;
+}
 
 }  // namespace v5

@@ -31,11 +31,14 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
       inputIsTerminal_(::isatty(inputFd) != 0),
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),
-      renderer_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"))) {
+      renderer_(
+          ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"))) {
   TakeTerminal();
 }
 
-TerminalPlatform::~TerminalPlatform() { RestoreTerminal(); }
+TerminalPlatform::~TerminalPlatform() {
+  RestoreTerminal();
+}
 
 void TerminalPlatform::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
@@ -67,22 +70,29 @@ void TerminalPlatform::CheckSize() {
   Send(RenderSizeNotice(size.columns, size.rows));
 }
 
-void TerminalPlatform::Send(std::string_view bytes) { pending_.append(bytes); }
+void TerminalPlatform::Send(std::string_view bytes) {
+  pending_.append(bytes);
+}
 
 void TerminalPlatform::Flush() {
   if (!tooSmall_ && latest_) pending_ += renderer_.Render(*latest_);
   std::string_view left = pending_;
   while (!left.empty() && !gone_) {
     const ssize_t n = ::write(outputFd_, left.data(), left.size());
-    if (n > 0) left.remove_prefix(static_cast<size_t>(n));
-    else if (n < 0 && errno == EINTR) continue;
-    else gone_ = true;
+    if (n > 0)
+      left.remove_prefix(static_cast<size_t>(n));
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      gone_ = true;
   }
   pending_.clear();
   if (gone_) ForgetTerminalOutput();
 }
 
-void TerminalPlatform::Present(const Screen& screen) { latest_ = screen; }
+void TerminalPlatform::Present(const Screen& screen) {
+  latest_ = screen;
+}
 
 bool TerminalPlatform::BreakRequested() const {
   return SignalWatch::BreakRequested() || gone_;
@@ -147,9 +157,13 @@ void TerminalPlatform::Pause(int milliseconds) {
   }
 }
 
-void TerminalPlatform::DiscardTypeAhead() { keys_.Discard(); }
+void TerminalPlatform::DiscardTypeAhead() {
+  keys_.Discard();
+}
 
-void TerminalPlatform::Beep() { Send("\a"); }
+void TerminalPlatform::Beep() {
+  Send("\a");
+}
 
 void TerminalPlatform::ShowPicture(const Picture&) {
   Send("\x1b[0m\x1b[H\x1b[2J");
@@ -165,8 +179,7 @@ void TerminalPlatform::WriteRaw(std::string_view bytes) {
 }
 
 std::optional<std::string> TerminalPlatform::Query(std::string_view query,
-                                                   std::string_view answerPrefix,
-                                                   char terminator,
+                                                   std::string_view answerPrefix, char terminator,
                                                    std::chrono::milliseconds timeout) {
   if (!inputIsTerminal_ || gone_) return std::nullopt;
   WriteRaw(query);

@@ -79,7 +79,9 @@ SignalWatch::~SignalWatch() {
   gInstalled = false;
 }
 
-int SignalWatch::fd() const { return gPipe[0]; }
+int SignalWatch::fd() const {
+  return gPipe[0];
+}
 
 unsigned SignalWatch::Take() {
   unsigned events = 0;
@@ -88,20 +90,36 @@ unsigned SignalWatch::Take() {
   while ((n = ::read(gPipe[0], bytes, sizeof bytes)) > 0 || (n < 0 && errno == EINTR)) {
     for (ssize_t i = 0; i < n; ++i) {
       switch (bytes[i]) {
-        case SIGINT: case SIGTERM: events |= kBreak; break;
-        case SIGHUP: events |= kHangUp | kBreak; break;
-        case SIGWINCH: events |= kResize; break;
-        case SIGTSTP: events |= kStop; break;
-        case SIGCONT: events |= kContinue; break;
-        default: break;
+        case SIGINT:
+        case SIGTERM:
+          events |= kBreak;
+          break;
+        case SIGHUP:
+          events |= kHangUp | kBreak;
+          break;
+        case SIGWINCH:
+          events |= kResize;
+          break;
+        case SIGTSTP:
+          events |= kStop;
+          break;
+        case SIGCONT:
+          events |= kContinue;
+          break;
+        default:
+          break;
       }
     }
   }
   return events;
 }
 
-bool SignalWatch::BreakRequested() { return gBreak != 0; }
-bool SignalWatch::HungUp() { return gHangUp != 0; }
+bool SignalWatch::BreakRequested() {
+  return gBreak != 0;
+}
+bool SignalWatch::HungUp() {
+  return gHangUp != 0;
+}
 
 void SignalWatch::StopNow() {
   struct sigaction ours {};
