@@ -31,7 +31,7 @@ constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBrown = 3, kAnsiBlue = 4, kAnsi
 
 std::vector<uint8_t> FixtureSave() {
   std::vector<uint8_t> bytes = test::PatternedSave(7);
-  const char* names[] = {"Alphonse", "Brunhild", "Cedric"};
+  const char* names[] = {"Alphonse", "Brunhild", "Cedricus"};
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 8; ++k) bytes[32 * i + 2 + k] = static_cast<uint8_t>(names[i][k]);
   }

@@ -10,6 +10,12 @@ constexpr const char* kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
 // Unchanged cells worth writing again instead of moving the cursor over them.
 constexpr int kLongestRewrite = 3;
 
+// A blank shows only its background: its foreground and blink need not be sent.
+uint8_t LookOf(const Cell& cell, ColourMode mode) {
+  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
+  return ShownAttribute(blank ? MakeAttribute(7, Background(cell.attr)) : cell.attr, mode);
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t point) {
@@ -43,8 +49,14 @@ void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
   cursorColumn_ = column, cursorRow_ = row;
 }
 
+bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
+  if (attr_ == cell.attr) return true;
+  // A blank needs only the right background.
+  return attr_ && cell.glyph == U' ' && Background(*attr_) == Background(cell.attr);
+}
+
 void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
-  if (attr_ != cell.attr) {
+  if (!ShowsAsIs(cell)) {
     out += SelectGraphics(cell.attr, mode_);
     attr_ = cell.attr;
   }
@@ -63,7 +75,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
       next[(row - 1) * Screen::kColumns + column - 1] =
-          ShownCell{GlyphOf(cell.ch), ShownAttribute(cell.attr, mode_)};
+          ShownCell{GlyphOf(cell.ch), LookOf(cell, mode_)};
     }
   }
   const bool full = !shown_;
@@ -82,7 +94,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
         bool cheap = true;
         for (int c = cursorColumn_; c < column && cheap; ++c) {
           const ShownCell& between = next[(row - 1) * Screen::kColumns + c - 1];
-          cheap = between.attr == attr_ && between.glyph < 0x80;
+          cheap = ShowsAsIs(between) && between.glyph < 0x80;
         }
         if (cheap) {
           for (int c = cursorColumn_; c < column;) {
@@ -106,7 +118,7 @@ std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode)
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      const uint8_t shown = ShownAttribute(cell.attr, mode);
+      const uint8_t shown = LookOf(cell, mode);
       if (attr != shown) {
         out += SelectGraphics(shown, mode);
         attr = shown;

@@ -38,6 +38,7 @@ class ScreenRenderer {
   using ShownScreen = std::array<ShownCell, Screen::kColumns * Screen::kRows>;
 
   void MoveTo(std::string& out, int column, int row);
+  bool ShowsAsIs(const ShownCell& cell) const;
   void Put(std::string& out, const ShownCell& cell);
 
   ColourMode mode_;

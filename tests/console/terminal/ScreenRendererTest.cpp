@@ -29,8 +29,13 @@ TEST(ScreenRendererTest, OnlyChangedCellsAreSent) {
   EXPECT_EQ(renderer.Render(Screen{}), "");  // nothing changed, the cursor is in place
   Screen next = WithText(36, 23, "Inv\x82", MakeAttribute(12, 0));
   EXPECT_EQ(renderer.Render(next), "\x1b[23;36H\x1b[0;91;40mInv\xc3\xa9");
-  // Back to blanks: the cells in the old colours, then the cursor home.
-  EXPECT_EQ(renderer.Render(Screen{}), "\x1b[23;36H\x1b[0;37;40m    \x1b[1H");
+  // Back to blanks: a blank shows only its background, so the colours in force will do.
+  EXPECT_EQ(renderer.Render(Screen{}), "\x1b[23;36H    \x1b[1H");
+  // A blank on another background is a change.
+  Screen blue;
+  blue.SetBackground(1);
+  blue.ClearScreen();
+  EXPECT_TRUE(renderer.Render(blue).starts_with("\x1b[0;37;44m    "));
 }
 
 TEST(ScreenRendererTest, ShortGapsAreRewrittenLongOnesSkipped) {
