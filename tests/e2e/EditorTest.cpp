@@ -137,6 +137,7 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(session->Look(10, 35).bgIndex, kAnsiLightGrey);
   EXPECT_EQ(session->Text(19, 21, 15), "8.  Quit Editor");
   EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
+  EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, RenamedFirstCharacterAndLevelAreSaved) {
@@ -186,8 +187,55 @@ TEST_P(SignalTest, WhileWaitingForAKeyEndsWith255AndSavesNothing) {
   }
 }
 
+TEST_F(EditorTest, RawModeWhileRunning) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  EXPECT_FALSE(session->TerminalSettingsRestored());
+  session->Send("\x03\x1a\x13\x11");  // Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q are keys, not signals
+  session->WaitForQuiet();
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BreakSignals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+class FatalSignalTest : public SignalTest {};
+
+TEST_P(FatalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const size_t written = session->output().size();
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 128 + GetParam());
+  EXPECT_NE(session->output().find("\x1b[?1049l", written), std::string::npos);
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatal, FatalSignalTest,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const size_t written = session->output().size();
+  // Sent from outside: typed, Ctrl-Z is a key. (The test's process group is orphaned, so the
+  // kernel does not actually stop the program; it gives the terminal back and takes it again.)
+  session->Signal(SIGTSTP);
+  session->WaitForQuiet();
+  const size_t left = session->output().find("\x1b[?1049l", written);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(session->output().find("\x1b[?1049h", left), std::string::npos);
+  EXPECT_TRUE(MenuShown(*session));
+  const size_t again = session->output().size();
+  session->Signal(SIGCONT);
+  session->WaitForQuiet();
+  EXPECT_NE(session->output().find("Main  Menu", again), std::string::npos);  // repainted
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
 
 TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   auto session = Start({}, 80, 24);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -217,6 +218,13 @@ std::pair<int, int> PtySession::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
   return {pos.col + 1, pos.row + 1};
+}
+
+bool PtySession::TerminalSettingsRestored() const {
+  termios settings{};
+  if (::tcgetattr(master_, &settings) != 0) return false;
+  return (settings.c_lflag & ECHO) && (settings.c_lflag & ICANON) && (settings.c_lflag & ISIG) &&
+         (settings.c_iflag & IXON) && (settings.c_iflag & ICRNL);
 }
 
 }  // namespace v5::e2e
