@@ -116,8 +116,9 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milli
 
 bool PtySession::WaitForText(int row, int column, std::string_view text,
                              std::chrono::milliseconds timeout) {
-  return WaitUntil([&] { return Text(row, column, static_cast<int>(text.size())) == text; },
-                   timeout);
+  int cells = 0;  // one per character of the UTF-8 text
+  for (char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return WaitUntil([&] { return Text(row, column, cells) == text; }, timeout);
 }
 
 void PtySession::WaitForQuiet(std::chrono::milliseconds quiet) {
