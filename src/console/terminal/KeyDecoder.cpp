@@ -283,6 +283,8 @@ Decoded DecodeKey(std::string_view bytes, const DecodeOptions& options) {
     if (bytes[0] == kEscByte) return Key(1, Character(kEsc));
     if (static_cast<uint8_t>(bytes[0]) >= 0x80) return DecodeHighByte(bytes, text);
     if (bytes[0] == '\r' || bytes[0] == '\n') return DecodeLineEnd(bytes, text);
+    // A zero byte is no character: pasted, it is the Ctrl-@ it is when typed.
+    if (bytes[0] == 0) return Key(1, Special(3));
     return Key(1, Character(static_cast<uint8_t>(bytes[0])));
   }
   const auto first = static_cast<uint8_t>(bytes[0]);

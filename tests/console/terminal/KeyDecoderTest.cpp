@@ -207,5 +207,13 @@ TEST(KeyDecoderTest, BracketedPasteIsText) {
             (std::vector<int>{'a', 'n', 27, '[', 'A', 'b', 13, 130, 0, 77}));
 }
 
+TEST(KeyDecoderTest, ZeroByteIsCtrlAtInAPasteToo) {
+  // A zero byte is never a character code: the key 0 with no scan code does not exist, and
+  // the reader would take it for the first half of a special key.
+  using namespace std::string_literals;
+  EXPECT_EQ(Codes("\0"s), (std::vector<int>{0, 3}));
+  EXPECT_EQ(Codes("\x1b[200~a\0b\x1b[201~"s), (std::vector<int>{'a', 0, 3, 'b'}));
+}
+
 }  // namespace
 }  // namespace v5
