@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -84,6 +86,11 @@ void PtySession::Signal(int signo) {
   ::kill(pid_, signo);
 }
 
+void PtySession::CloseTerminal() {
+  ::close(master_);
+  master_ = -1;  // poll skips it, so the waits below only wait
+}
+
 void PtySession::Resize(int columns, int rows) {
   // The emulator first, so that what the program draws for the new size lands on it.
   vterm_set_size(vterm_, rows, columns);
@@ -141,9 +148,12 @@ int PtySession::WaitForExit(std::chrono::milliseconds timeout) {
   while (!exited_) {
     Pump(std::chrono::milliseconds(20));
     int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    rusage usage{};
+    if (::wait4(pid_, &status, WNOHANG, &usage) == pid_) {
       exited_ = true;
       exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      cpuTime_ = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
       break;
     }
     if (std::chrono::steady_clock::now() >= until) return -1;
@@ -154,6 +164,17 @@ int PtySession::WaitForExit(std::chrono::milliseconds timeout) {
     if (::poll(&fd, 1, 50) <= 0 || !Pump(std::chrono::milliseconds(0))) break;
   }
   return exitCode_;
+}
+
+std::chrono::microseconds PtySession::cpuTime() const {
+  return cpuTime_;
+}
+
+std::chrono::microseconds PtySession::CpuTimeSoFar() const {
+  std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
+  long long nanoseconds = 0;
+  schedstat >> nanoseconds;
+  return std::chrono::microseconds(nanoseconds / 1000);
 }
 
 std::string PtySession::Text(int row, int column, int length) const {

@@ -30,6 +30,9 @@ class PtySession {
 
   void Send(std::string_view bytes);
   void Signal(int signo);
+  // Closes the terminal's master side, as a terminal window that is closed or an ssh link
+  // that drops: the program gets SIGHUP and its terminal reads fail. Nothing is read after.
+  void CloseTerminal();
   // Changes the terminal's size, as a user dragging the window would.
   void Resize(int columns, int rows);
 
@@ -43,6 +46,10 @@ class PtySession {
   // Reads the rest of the output and returns the exit code (128 + signal when killed), or -1
   // when the program did not end in time.
   int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The CPU time (user and system) the program used in all, known once it has exited.
+  std::chrono::microseconds cpuTime() const;
+  // The CPU time it has used so far, while it runs.
+  std::chrono::microseconds CpuTimeSoFar() const;
 
   // The emulated screen, rows and columns numbered from 1.
   std::string Text(int row, int column, int length) const;
@@ -71,6 +78,7 @@ class PtySession {
   pid_t pid_ = -1;
   bool exited_ = false;
   int exitCode_ = -1;
+  std::chrono::microseconds cpuTime_{0};
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
