@@ -152,7 +152,8 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   chafa_canvas_config_set_canvas_mode(config, output.mode == PictureMode::kSymbols
                                                   ? CanvasModeFor(output.colours)
                                                   : CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
+  chafa_canvas_config_set_geometry(config, placement.pixelWidth / placement.cellWidth,
+                                   placement.pixelHeight / placement.cellHeight);
   chafa_canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
   // Its preprocessing turns brown into bright red in the indexed modes.
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);

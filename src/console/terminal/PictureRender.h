@@ -29,7 +29,8 @@ struct PicturePlacement {
   int pixelHeight = 0;
   // The rows of pixelHeight that hold the picture; the rest is black padding.
   int paddedFrom = 0;
-  // The pixel size of the encoder's cell: pixelWidth = columns x cellWidth, and so on.
+  // The pixel size of the encoder's cell, which divides the pixel size. For sixel it is not
+  // the terminal's: the terminal's own cells decide how many the image covers.
   int cellWidth = 0;
   int cellHeight = 0;
   friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
