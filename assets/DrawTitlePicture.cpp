@@ -24,15 +24,10 @@ constexpr Glyph kFont[] = {
     {'D', {"XXXX.", "X...X", "X...X", "X...X", "X...X", "X...X", "XXXX."}},
     {'E', {"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
     {'I', {".XXX.", "..X..", "..X..", "..X..", "..X..", "..X..", ".XXX."}},
-    {'K', {"X...X", "X..X.", "X.X..", "XX...", "X.X..", "X..X.", "X...X"}},
-    {'N', {"X...X", "XX..X", "X.X.X", "X..XX", "X...X", "X...X", "X...X"}},
     {'O', {".XXX.", "X...X", "X...X", "X...X", "X...X", "X...X", ".XXX."}},
-    {'P', {"XXXX.", "X...X", "X...X", "XXXX.", "X....", "X....", "X...."}},
     {'R', {"XXXX.", "X...X", "X...X", "XXXX.", "X.X..", "X..X.", "X...X"}},
-    {'S', {".XXXX", "X....", "X....", ".XXX.", "....X", "....X", "XXXX."}},
     {'T', {"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."}},
     {'V', {"X...X", "X...X", "X...X", "X...X", "X...X", ".X.X.", "..X.."}},
-    {'Y', {"X...X", "X...X", ".X.X.", "..X..", "..X..", "..X..", "..X.."}},
     {'5', {"XXXXX", "X....", "XXXX.", "....X", "....X", "X...X", ".XXX."}},
     {'a', {".....", ".....", ".XXX.", "....X", ".XXXX", "X...X", ".XXXX"}},
     {'c', {".....", ".....", ".XXX.", "X....", "X....", "X...X", ".XXX."}},
@@ -69,23 +64,24 @@ class Canvas {
     Fill(left, top, thickness, height, colour);
     Fill(left + width - thickness, top, thickness, height, colour);
   }
-  static int TextWidth(std::string_view text, int scale) {
-    return static_cast<int>(text.size()) * 6 * scale - scale;
+  static int TextWidth(std::string_view text, int scaleX, int gap) {
+    return static_cast<int>(text.size()) * (5 * scaleX + gap) - gap;
   }
-  // Writes text centred on the picture's middle column, each font pixel a square of `scale`.
-  void CentredText(std::string_view text, int top, int scale, Colour colour) {
-    int left = (kTitleWidth - TextWidth(text, scale)) / 2;
+  // Writes text centred on the picture's middle column, each font pixel scaleX x scaleY and
+  // `gap` pixels between letters.
+  void CentredText(std::string_view text, int top, int scaleX, int scaleY, int gap, Colour colour) {
+    int left = (kTitleWidth - TextWidth(text, scaleX, gap)) / 2;
     for (char ch : text) {
       if (const Glyph* glyph = FindGlyph(ch)) {
         for (int row = 0; row < 7; ++row) {
           for (int column = 0; column < 5; ++column) {
             if (glyph->rows[row][column] == 'X') {
-              Fill(left + column * scale, top + row * scale, scale, scale, colour);
+              Fill(left + column * scaleX, top + row * scaleY, scaleX, scaleY, colour);
             }
           }
         }
       }
-      left += 6 * scale;
+      left += 5 * scaleX + gap;
     }
   }
   const v5::TitlePixels& pixels() const { return pixels_; }
@@ -94,37 +90,38 @@ class Canvas {
   v5::TitlePixels pixels_{};
 };
 
+// Lines are drawn thick enough to survive as block symbols on an 80 x 25 terminal, where a
+// quarter of a cell covers about 2.4 x 4 pixels of the picture.
 void DrawFrame(Canvas& canvas) {
-  canvas.Box(4, 4, kTitleWidth - 8, kTitleHeight - 8, 3, kBrown);
-  canvas.Box(10, 10, kTitleWidth - 20, kTitleHeight - 20, 1, kGreen);
-  // A small diamond in each corner, between the two lines.
-  for (auto [cx, cy] : {std::pair{7, 7},
-                        {kTitleWidth - 8, 7},
-                        {7, kTitleHeight - 8},
-                        {kTitleWidth - 8, kTitleHeight - 8}}) {
-    for (int d = -3; d <= 3; ++d) {
-      const int half = 3 - (d < 0 ? -d : d);
-      for (int x = -half; x <= half; ++x) canvas.Set(cx + x, cy + d, kRed);
-    }
+  canvas.Fill(4, 4, kTitleWidth - 8, 6, kBrown);
+  canvas.Fill(4, kTitleHeight - 10, kTitleWidth - 8, 6, kBrown);
+  canvas.Fill(4, 4, 5, kTitleHeight - 8, kBrown);
+  canvas.Fill(kTitleWidth - 9, 4, 5, kTitleHeight - 8, kBrown);
+  canvas.Fill(16, 18, kTitleWidth - 32, 4, kGreen);
+  canvas.Fill(16, kTitleHeight - 22, kTitleWidth - 32, 4, kGreen);
+  canvas.Fill(16, 18, 3, kTitleHeight - 36, kGreen);
+  canvas.Fill(kTitleWidth - 19, 18, 3, kTitleHeight - 36, kGreen);
+  for (int x : {4, kTitleWidth - 16}) {
+    for (int y : {4, kTitleHeight - 16}) canvas.Fill(x, y, 12, 12, kRed);
   }
 }
 
 // A shield with a brown rim, a red field and a green V: straight sides, then a point.
 void DrawShield(Canvas& canvas, int centre, int top) {
-  constexpr int kHalfWidth = 20;
-  constexpr int kStraight = 24;
-  constexpr int kHeight = 50;
+  constexpr int kHalfWidth = 24;
+  constexpr int kStraight = 22;
+  constexpr int kHeight = 46;
   for (int y = 0; y < kHeight; ++y) {
     int half = kHalfWidth;
     if (y >= kStraight) half = kHalfWidth * (kHeight - y) / (kHeight - kStraight);
     for (int x = -half; x <= half; ++x) {
-      const bool rim = y < 3 || x <= -half + 2 || x >= half - 2;
+      const bool rim = y < 4 || y >= kHeight - 6 || x <= -half + 4 || x >= half - 4;
       canvas.Set(centre + x, top + y, rim ? kBrown : kRed);
     }
   }
   // The V: two strokes from the upper corners to a point low in the field.
-  for (int y = 8; y < 38; ++y) {
-    const int offset = 13 - (y - 8) * 13 / 30;
+  for (int y = 9; y < 34; ++y) {
+    const int offset = 12 - (y - 9) * 12 / 25;
     for (int w = -2; w <= 2; ++w) {
       canvas.Set(centre - offset + w, top + y, kGreen);
       canvas.Set(centre + offset + w, top + y, kGreen);
@@ -135,12 +132,10 @@ void DrawShield(Canvas& canvas, int centre, int top) {
 v5::TitlePixels DrawTitle() {
   Canvas canvas;
   DrawFrame(canvas);
-  canvas.CentredText("V5EDITOR", 27, 4, kBrown);  // shadow
-  canvas.CentredText("V5EDITOR", 25, 4, kRed);
-  canvas.Fill(70, 63, 180, 2, kGreen);
-  DrawShield(canvas, kTitleWidth / 2, 74);
-  canvas.CentredText("Character Editor", 138, 2, kGreen);
-  canvas.CentredText("PRESS ANY KEY", 172, 1, kBrown);
+  canvas.CentredText("V5EDITOR", 26, 5, 6, 5, kRed);
+  canvas.Fill(60, 73, 200, 4, kBrown);
+  DrawShield(canvas, kTitleWidth / 2, 84);
+  canvas.CentredText("Character Editor", 136, 3, 5, 2, kGreen);
   return canvas.pixels();
 }
 

@@ -184,6 +184,50 @@ TEST(RenderPictureTest, SymbolsShowThePictureCentredOnBlack) {
   }
 }
 
+// Blocks of 5 x 5 pixels in two colours, spread at random.
+Picture TwoColourBlocks(uint32_t a, uint32_t b) {
+  Picture picture{320, 200, std::vector<uint32_t>(320 * 200)};
+  uint32_t state = 12345;
+  std::vector<bool> pick(64 * 40);
+  for (size_t i = 0; i < pick.size(); ++i) {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    pick[i] = state & 1;
+  }
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) picture.pixels[y * 320 + x] = pick[(y / 5) * 64 + x / 5] ? a : b;
+  }
+  return picture;
+}
+
+TEST(RenderPictureTest, EachQuarterOfACellShowsThePictureAtItsCentre) {
+  // With two colours in every cell the symbols can show each quarter exactly.
+  for (auto [colours, a, b] : {std::tuple{SymbolColours::kTrueColour, kGreen, kBlack},
+                               {SymbolColours::kTrueColour, kBrown, kRed},
+                               {SymbolColours::k16, kBrown, kBlack}}) {
+    EmulatedTerminal terminal(80, 25);
+    const Picture picture = TwoColourBlocks(a, b);
+    terminal.Feed(RenderPicture(picture, {PictureMode::kSymbols, colours, true}, {80, 25, 0, 0}));
+    const int firstColumn = 7, columns = 67;  // as placed for 80 x 25
+    int wrong = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = firstColumn; column < firstColumn + columns; ++column) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+          // The quarter's centre, in picture pixels.
+          const int x = (4 * (2 * (column - firstColumn) + quarter % 2) + 2) * 320 / (columns * 8);
+          const int y = (4 * (2 * (row - 1) + quarter / 2) + 2) * 200 / (25 * 8);
+          const uint32_t expected = picture.pixels[y * 320 + x];
+          if (colours == SymbolColours::k16) {
+            wrong += terminal.QuarterIndex(column, row, quarter) != (expected == kBrown ? 3 : 0);
+          } else {
+            wrong += terminal.QuarterColour(column, row, quarter) != expected;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << std::hex << a << " on " << b;
+  }
+}
+
 TEST(RenderPictureTest, SixteenColoursKeepBrownApartFromRed) {
   EmulatedTerminal terminal(80, 25);
   PictureOutput output{PictureMode::kSymbols, SymbolColours::k16, true};
@@ -208,7 +252,7 @@ TEST(RenderPictureTest, LinuxConsoleGetsHalfBlocksOnly) {
   terminal.Feed(RenderPicture(picture, output, {80, 25, 0, 0}));
   for (uint32_t symbol : terminal.Symbols()) {
     EXPECT_TRUE(symbol == 0 || symbol == ' ' || symbol == 0x2580 || symbol == 0x2584 ||
-                symbol == 0x2588)
+                symbol == 0x258C || symbol == 0x2590 || symbol == 0x2588)
         << "U+" << std::hex << symbol;
   }
 }

@@ -73,17 +73,23 @@ std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int ce
 }
 
 // RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size; rows
-// past the scaled picture (the sixel padding) stay black.
-std::vector<uint8_t> ScaledPixels(const Picture& picture, const PicturePlacement& placement) {
+// past the scaled picture (the sixel padding) stay black. Each square block of `block`
+// pixels takes the colour at its centre: for symbols a block is a quarter of a cell, so each
+// quarter shows one of the picture's colours and no stroke is split between two symbols.
+std::vector<uint8_t> ScaledPixels(const Picture& picture, const PicturePlacement& placement,
+                                  int block) {
   const int scaledHeight = placement.paddedFrom;
-  std::vector<uint8_t> rgba(static_cast<size_t>(placement.pixelWidth) * placement.pixelHeight * 4);
+  const int width = placement.pixelWidth;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * placement.pixelHeight * 4);
   for (int y = 0; y < placement.pixelHeight; ++y) {
-    for (int x = 0; x < placement.pixelWidth; ++x) {
-      uint8_t* out = &rgba[(static_cast<size_t>(y) * placement.pixelWidth + x) * 4];
+    const int centreY = 2 * (y / block) * block + block;  // twice the block centre's row
+    const int sourceY = std::min(centreY * picture.height / (2 * scaledHeight), picture.height - 1);
+    for (int x = 0; x < width; ++x) {
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
       out[3] = 0xFF;
       if (y >= scaledHeight) continue;
-      const int sourceX = x * picture.width / placement.pixelWidth;
-      const int sourceY = y * picture.height / scaledHeight;
+      const int centreX = 2 * (x / block) * block + block;
+      const int sourceX = std::min(centreX * picture.width / (2 * width), picture.width - 1);
       const uint32_t colour =
           picture.pixels[static_cast<size_t>(sourceY) * picture.width + sourceX];
       out[0] = static_cast<uint8_t>(colour >> 16);
@@ -142,8 +148,10 @@ std::string MoveTo(int column, int row) {
 std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& placement,
                    const PictureOutput& output) {
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  // The upper and lower half blocks are the VHALF ones; quadrants where the font has them.
-  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF;
+  // The upper and lower half blocks are the VHALF ones, the left and right halves HHALF; the
+  // quadrants add the rest of the sixteen ways to split a cell in four, where the font has them.
+  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF |
+             CHAFA_SYMBOL_TAG_HHALF;
   if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
   chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(tags));
 
@@ -158,6 +166,10 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   // Its preprocessing turns brown into bright red in the indexed modes.
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  // Where a cell holds three colours, the median keeps its two among the picture's own.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  // Tries every symbol for every cell; the picture is small enough for that.
+  chafa_canvas_config_set_work_factor(config, 1.0f);
   chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
   chafa_canvas_config_set_symbol_map(config, symbols);
 
@@ -220,7 +232,8 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
     return bytes + "\x1b[0m";
   }
-  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement);
+  const int block = used.mode == PictureMode::kSymbols ? kSymbolCell / 2 : 1;
+  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, block);
   const std::string encoded = Encode(rgba, *placement, used);
   if (used.mode == PictureMode::kSymbols) {
     int row = placement->row;
