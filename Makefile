@@ -3,7 +3,7 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize install clean
+.PHONY: all deps build demo test test-sanitize fuzz install clean
 
 all: build
 
@@ -34,6 +34,18 @@ test-sanitize: deps
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS; not part of `test`.
+FUZZ_BUILD := build/fuzz
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DV5_FUZZ=ON -DV5_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	set -e; for fuzzer in $(FUZZ_BUILD)/fuzzers/*; do \
+	  name=$$(basename $$fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
+	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict $(FUZZ_BUILD)/corpus/$$name fuzz/seeds/$$name; \
+	done
 
 clean:
 	rm -rf $(BUILD)

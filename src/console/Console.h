@@ -44,6 +44,8 @@ class Console {
   void WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
                    std::string_view text);
   uint8_t ReadKey();
+  // True between the 0 of a special key and the read that returns its scan code.
+  bool scanCodePending() const { return pendingScanCode_ != 0; }
   void Pause(int milliseconds);
 
  private:

@@ -1,6 +1,7 @@
 #include "shell/MainMenu.h"
 
 #include "savedgame/SavedGameFile.h"
+#include "screens/CharacterScreen.h"
 
 namespace v5 {
 namespace {
@@ -46,6 +47,9 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
   while (!quit) {
     DrawMenu(console);
     switch (UpCase(console.ReadKey())) {
+      case '1':
+        EditCharacters(console, game);
+        break;
       case '7':
         console.WriteAt(15, 0, 32, 22, "Saving to disk. ");
         SaveSavedGame(game, files);

@@ -1,17 +1,41 @@
 #include <unistd.h>
 
+#include <clocale>
+#include <exception>
 #include <iostream>
+#include <memory>
 
 #include "console/terminal/PipePlatform.h"
+#include "console/terminal/TerminalPlatform.h"
 #include "savedgame/FileSystem.h"
 #include "shell/Program.h"
+
+namespace {
+
+// The screen is drawn where standard output is a terminal; keys come from standard input,
+// which may be that terminal or a script.
+std::unique_ptr<v5::Platform> MakePlatform() {
+  if (::isatty(STDOUT_FILENO)) {
+    return std::make_unique<v5::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO);
+  }
+  return std::make_unique<v5::PipePlatform>(STDIN_FILENO);
+}
+
+}  // namespace
 
 int main(int argc, char**) {
   if (argc > 1) {
     std::cerr << "v5editor takes no arguments; run it in the game's directory.\n";
     return 2;
   }
-  v5::PipePlatform platform(STDIN_FILENO);
-  v5::PosixFileSystem files;
-  return v5::RunProgram(platform, files, std::cout);
+  setlocale(LC_ALL, "");
+  try {
+    const std::unique_ptr<v5::Platform> platform = MakePlatform();
+    v5::PosixFileSystem files;
+    return v5::RunProgram(*platform, files, std::cout);
+  } catch (const std::exception& error) {
+    // The platform is gone by now, and the terminal restored with it.
+    std::cerr << "v5editor: " << error.what() << '\n';
+    return 1;
+  }
 }

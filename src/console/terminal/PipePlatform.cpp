@@ -2,25 +2,45 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <thread>
+#include "console/terminal/TerminalMode.h"
 
 namespace v5 {
 
+PipePlatform::PipePlatform(int inputFd) : keys_(inputFd, signals_, ::isatty(inputFd) == 0) {
+  // Keys typed on a terminal are read one by one and not echoed, though nothing is drawn;
+  // Ctrl-C there still breaks.
+  if (::isatty(inputFd)) EnterRawMode(inputFd, true, "");
+}
+
+PipePlatform::~PipePlatform() {
+  RestoreTerminal();
+}
+
 std::optional<KeyPress> PipePlatform::WaitKey() {
-  uint8_t byte = 0;
-  ssize_t n;
-  do n = ::read(inputFd_, &byte, 1);
-  while (n < 0 && errno == EINTR);
-  if (n <= 0) {
-    inputEnded_ = true;
-    return std::nullopt;
+  while (!BreakRequested()) {
+    const KeyInput::Event event = keys_.Wait(std::nullopt);
+    if (event.kind == KeyInput::Event::Kind::kKey) return event.key;
+    if (event.kind == KeyInput::Event::Kind::kEnded) {
+      inputEnded_ = true;
+      return std::nullopt;
+    }
   }
-  return Character(byte);
+  return std::nullopt;
 }
 
 void PipePlatform::Pause(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!BreakRequested()) {
+    if (keys_.Wait(until, false).kind != KeyInput::Event::Kind::kSignals) return;
+  }
+}
+
+bool PipePlatform::BreakRequested() const {
+  return inputEnded_ || SignalWatch::BreakRequested();
+}
+
+void PipePlatform::Finish(const Screen&) {
+  RestoreTerminal();
 }
 
 }  // namespace v5

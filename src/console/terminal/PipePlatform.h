@@ -1,26 +1,33 @@
 #pragma once
 
 #include "console/Platform.h"
+#include "console/terminal/KeyInput.h"
+#include "console/terminal/TerminalSignals.h"
 
 namespace v5 {
 
-// For a run without a terminal: keys are the bytes of standard input, taken as typed, nothing
-// is drawn, and the end of the input counts as Ctrl-Break.
+// For a run whose standard output is not a terminal: nothing is drawn. Keys are the bytes of
+// the input, decoded as a terminal's would be (escape sequences included), with a line end as
+// Return. The end of the input counts as Ctrl-Break, as do SIGINT, SIGTERM and SIGHUP.
 class PipePlatform : public Platform {
  public:
-  explicit PipePlatform(int inputFd) : inputFd_(inputFd) {}
+  explicit PipePlatform(int inputFd);
+  ~PipePlatform() override;
+  PipePlatform(const PipePlatform&) = delete;
+  PipePlatform& operator=(const PipePlatform&) = delete;
 
   void Present(const Screen&) override {}
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
-  bool BreakRequested() const override { return inputEnded_; }
-  void DiscardTypeAhead() override {}
+  bool BreakRequested() const override;
+  void DiscardTypeAhead() override { keys_.Discard(); }
   void Beep() override {}
   void ShowPicture(const Picture&) override {}
-  void Finish(const Screen&) override {}
+  void Finish(const Screen&) override;
 
  private:
-  int inputFd_;
+  SignalWatch signals_;
+  KeyInput keys_;
   bool inputEnded_ = false;
 };
 

@@ -1,0 +1,328 @@
+#include "console/terminal/KeyDecoder.h"
+
+#include <array>
+#include <vector>
+
+#include "console/CodePage437.h"
+
+namespace v5 {
+namespace {
+
+constexpr char kEscByte = '\x1b';
+constexpr size_t kLongestSequence = 32;  // beyond that an unfinished sequence is garbage
+
+// A special key in its four PC forms: alone (Shift gives the same code for these keys), with
+// Shift where it differs, with Ctrl, with Alt.
+struct SpecialKey {
+  uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr SpecialKey kUp{72, 72, 141, 152}, kDown{80, 80, 145, 160}, kLeft{75, 75, 115, 155},
+    kRight{77, 77, 116, 157}, kHome{71, 71, 119, 151}, kEnd{79, 79, 117, 159},
+    kPgUp{73, 73, 132, 153}, kPgDn{81, 81, 118, 161}, kInsert{82, 82, 146, 162},
+    kDelete{83, 83, 147, 163}, kF11{133, 135, 137, 139}, kF12{134, 136, 138, 140};
+
+constexpr SpecialKey FunctionKey(int n) {  // F1 to F10
+  if (n == 11) return kF11;
+  if (n == 12) return kF12;
+  const auto i = static_cast<uint8_t>(n - 1);
+  return SpecialKey{static_cast<uint8_t>(59 + i), static_cast<uint8_t>(84 + i),
+                    static_cast<uint8_t>(94 + i), static_cast<uint8_t>(104 + i)};
+}
+
+// The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+KeyPress WithModifier(const SpecialKey& key, int modifier) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  if (bits & 4) return Special(key.ctrl);
+  if (bits & 2) return Special(key.alt);
+  if (bits & 1) return Special(key.shift);
+  return Special(key.plain);
+}
+
+Decoded Key(size_t consumed, KeyPress key) {
+  return Decoded{consumed, key, Decoded::Paste::kNone};
+}
+Decoded Nothing(size_t consumed) {
+  return Decoded{consumed, std::nullopt, Decoded::Paste::kNone};
+}
+Decoded Incomplete() {
+  return Decoded{};
+}
+
+std::optional<SpecialKey> LetterKey(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The VT220 style: ESC [ number ~.
+std::optional<SpecialKey> TildeKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;  // 1 on VT220, Linux, screen, tmux; 7 on rxvt
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(number - 11);
+    case 23:
+    case 24:
+      return FunctionKey(number - 12);
+    default:
+      return std::nullopt;
+  }
+}
+
+Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
+  // bytes starts with ESC [
+  if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
+    if (bytes.size() < 4) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+    const char letter = bytes[3];
+    if (letter >= 'A' && letter <= 'E') return Key(4, Special(FunctionKey(letter - 'A' + 1).plain));
+    return Nothing(4);
+  }
+  std::vector<int> params;
+  int current = -1;
+  size_t i = 2;
+  for (; i < bytes.size() && i < kLongestSequence; ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      current = (current < 0 ? 0 : current) * 10 + (c - '0');
+      if (current > 9999) current = 9999;
+    } else if (c == ';' || c == ':') {
+      params.push_back(current);
+      current = -1;
+    } else if (c >= 0x3C && c <= 0x3F) {  // private markers such as ? and >
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (i >= kLongestSequence) return Nothing(i);
+  if (i == bytes.size()) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+  params.push_back(current);
+  const char final = bytes[i];
+  const size_t consumed = i + 1;
+  const int first = params[0] < 0 ? 1 : params[0];
+  const int modifier = params.size() > 1 && params[1] > 0 ? params[1] : 1;
+
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (first == 200) return Decoded{consumed, std::nullopt, Decoded::Paste::kBegin};
+    const std::optional<SpecialKey> key = TildeKey(first);
+    if (!key) return Nothing(consumed);
+    // rxvt marks Shift with $, Ctrl with ^ and both with @.
+    const int rxvt = final == '$' ? 2 : final == '^' ? 5 : final == '@' ? 6 : 1;
+    return Key(consumed, WithModifier(*key, final == '~' ? modifier : rxvt));
+  }
+  if (final >= 'a' && final <= 'd' && params.size() == 1 && params[0] < 0) {  // rxvt Shift
+    static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
+    return Key(consumed, WithModifier(kArrows[final - 'a'], 2));
+  }
+  if (final == 'Z') return Key(consumed, Special(15));  // Shift-Tab
+  // A first parameter other than 1 marks an answer, such as the cursor report ESC [ 12;40 R.
+  if (first == 1) {
+    if (const std::optional<SpecialKey> key = LetterKey(final)) {
+      return Key(consumed, WithModifier(*key, modifier));
+    }
+  }
+  return Nothing(consumed);  // focus reports, answers to queries, keys the PC lacks
+}
+
+Decoded DecodeSs3(std::string_view bytes, const DecodeOptions& options) {
+  // bytes starts with ESC O. Old terminals put a modifier digit before the final letter.
+  size_t i = 2;
+  int modifier = 1;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i < 4) {
+    modifier = bytes[i] - '0';
+    ++i;
+  }
+  if (i == bytes.size()) {
+    // Alt-Shift-O is ESC O on its own.
+    if (!options.final) return Incomplete();
+    return i == 2 ? Key(2, Special(AltScanCode('O'))) : Key(1, Character(kEsc));
+  }
+  const char final = bytes[i];
+  const size_t consumed = i + 1;
+  if (const std::optional<SpecialKey> key = LetterKey(final)) {
+    return Key(consumed, WithModifier(*key, modifier));
+  }
+  if (final >= 'a' && final <= 'd') {  // rxvt Ctrl with the arrows
+    static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
+    return Key(consumed, WithModifier(kArrows[final - 'a'], 5));
+  }
+  if (final >= 'p' && final <= 'y')
+    return Key(consumed, Character(static_cast<uint8_t>('0' + final - 'p')));
+  switch (final) {  // the rest of the keypad in application mode
+    case 'M':
+      return Key(consumed, Character(kReturn));
+    case 'j':
+      return Key(consumed, Character('*'));
+    case 'k':
+      return Key(consumed, Character('+'));
+    case 'l':
+      return Key(consumed, Character(','));
+    case 'm':
+      return Key(consumed, Character('-'));
+    case 'n':
+      return Key(consumed, Character('.'));
+    case 'o':
+      return Key(consumed, Character('/'));
+    case 'X':
+      return Key(consumed, Character('='));
+    default:
+      return Nothing(consumed);
+  }
+}
+
+Decoded DecodeEscape(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes.size() == 1) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+  const char next = bytes[1];
+  if (next == '[') return DecodeCsi(bytes, options);
+  if (next == 'O') return DecodeSs3(bytes, options);
+  // Alt with a letter or digit; anything else after Esc is an Esc of its own, and the
+  // following byte starts the next key.
+  if (const uint8_t scan = AltScanCode(next)) return Key(2, Special(scan));
+  return Key(1, Character(kEsc));
+}
+
+bool IsContinuation(char c) {
+  return (static_cast<uint8_t>(c) & 0xC0) == 0x80;
+}
+
+Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  size_t length = 0;
+  char32_t point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, point = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, point = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, point = lead & 0x07;
+  bool valid = length > 0;
+  for (size_t i = 1; valid && i < length; ++i) {
+    if (i == bytes.size()) {
+      if (!options.final) return Incomplete();
+      valid = false;
+      break;
+    }
+    if (!IsContinuation(bytes[i]))
+      valid = false;
+    else
+      point = (point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
+  }
+  if (valid) {
+    const std::optional<uint8_t> code = CodeOfGlyph(point);
+    // Only the characters 128 to 255: the shapes of the control codes are no keys.
+    if (code && *code >= 128) return Key(length, Character(*code));
+    return Nothing(length);
+  }
+  // Not UTF-8: a terminal that sends Alt as the eighth bit.
+  if (const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F)))
+    return Key(1, Special(scan));
+  return Nothing(1);
+}
+
+Decoded DecodeLineEnd(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes[0] == '\r' && options.lineEndIsReturn) {
+    if (bytes.size() == 1 && !options.final) return Incomplete();
+    return Key(bytes.size() > 1 && bytes[1] == '\n' ? 2 : 1, Character(kReturn));
+  }
+  if (bytes[0] == '\n' && options.lineEndIsReturn) return Key(1, Character(kReturn));
+  return Key(1, Character(static_cast<uint8_t>(bytes[0])));
+}
+
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+}  // namespace
+
+Decoded DecodeKey(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes.empty()) return Incomplete();
+  if (options.pasting) {
+    if (bytes.starts_with(kPasteEnd))
+      return Decoded{kPasteEnd.size(), std::nullopt, Decoded::Paste::kEnd};
+    if (kPasteEnd.starts_with(bytes) && !options.final) return Incomplete();
+    DecodeOptions text = options;
+    text.lineEndIsReturn = true;
+    if (bytes[0] == kEscByte) return Key(1, Character(kEsc));
+    if (static_cast<uint8_t>(bytes[0]) >= 0x80) return DecodeHighByte(bytes, text);
+    if (bytes[0] == '\r' || bytes[0] == '\n') return DecodeLineEnd(bytes, text);
+    return Key(1, Character(static_cast<uint8_t>(bytes[0])));
+  }
+  const auto first = static_cast<uint8_t>(bytes[0]);
+  if (first == kEsc) return DecodeEscape(bytes, options);
+  if (first >= 0x80) return DecodeHighByte(bytes, options);
+  if (first == 127 || first == kBackspace) return Key(1, Character(kBackspace));
+  if (first == 0) return Key(1, Special(3));  // Ctrl-@ on the PC
+  if (first == '\r' || first == '\n') return DecodeLineEnd(bytes, options);
+  return Key(1, Character(first));
+}
+
+void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastFeed_ = now;
+}
+
+std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
+  while (!pending_.empty()) {
+    DecodeOptions options;
+    options.final = ended_ || now - lastFeed_ >= kEscTimeout;
+    options.pasting = pasting_;
+    options.lineEndIsReturn = lineEndIsReturn_;
+    const Decoded decoded = DecodeKey(pending_, options);
+    if (decoded.consumed == 0) return std::nullopt;
+    pending_.erase(0, decoded.consumed);
+    if (decoded.paste == Decoded::Paste::kBegin) pasting_ = true;
+    if (decoded.paste == Decoded::Paste::kEnd) pasting_ = false;
+    if (decoded.key) return decoded.key;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
+  if (pending_.empty() || ended_) return std::nullopt;
+  return lastFeed_ + kEscTimeout;
+}
+
+}  // namespace v5

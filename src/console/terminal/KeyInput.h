@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/KeyCodes.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/TerminalSignals.h"
+
+namespace v5 {
+
+// The keyboard side of a front end: reads the bytes of one input (a terminal or a pipe) and
+// decodes them, while watching the signals. Each wait ends with a key, with signals, with the
+// time given, or with the end of the input (end of file or a read error).
+class KeyInput {
+ public:
+  using TimePoint = KeyDecoder::TimePoint;
+
+  struct Event {
+    enum class Kind { kKey, kSignals, kTimeout, kEnded } kind;
+    KeyPress key{};
+    unsigned signals = 0;  // SignalWatch::Event bits
+  };
+
+  KeyInput(int fd, SignalWatch& signals, bool lineEndIsReturn)
+      : fd_(fd), signals_(signals), decoder_(lineEndIsReturn) {}
+
+  // Waits for a key until the time given (none: for as long as it takes). With readKeys
+  // false the input is left alone and only signals or the time end the wait.
+  Event Wait(std::optional<TimePoint> until, bool readKeys = true);
+  // Forgets what was typed and not yet read.
+  void Discard();
+  // Reads bytes until `terminator` follows `prefix`, for at most the time given; returns the
+  // answer from the prefix to the terminator. Every other byte stays for the key decoder.
+  std::optional<std::string> ReadAnswer(std::string_view prefix, char terminator, TimePoint until);
+  bool ended() const { return ended_; }
+
+ private:
+  // Reads what is there; false at the end of the input.
+  bool ReadSome(std::string& into);
+
+  int fd_;
+  SignalWatch& signals_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+};
+
+}  // namespace v5

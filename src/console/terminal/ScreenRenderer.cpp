@@ -1,0 +1,140 @@
+#include "console/terminal/ScreenRenderer.h"
+
+#include "console/CodePage437.h"
+
+namespace v5 {
+namespace {
+
+constexpr const char* kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
+
+// Unchanged cells worth writing again instead of moving the cursor over them.
+constexpr int kLongestRewrite = 3;
+
+// A blank shows only its background: its foreground and blink need not be sent.
+uint8_t LookOf(const Cell& cell, ColourMode mode) {
+  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
+  return ShownAttribute(blank ? MakeAttribute(7, Background(cell.attr)) : cell.attr, mode);
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t point) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | (point >> 6));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    out += static_cast<char>(0xE0 | (point >> 12));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (point >> 18));
+    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
+  if (cursorRow_ == row && cursorColumn_ == column) return;
+  if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
+    const int gap = column - cursorColumn_;
+    out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
+  } else if (column == 1) {
+    out += "\x1b[" + std::to_string(row) + "H";
+  } else {
+    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+  }
+  cursorColumn_ = column, cursorRow_ = row;
+}
+
+bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
+  if (attr_ == cell.attr) return true;
+  // A blank needs only the right background.
+  return attr_ && cell.glyph == U' ' && Background(*attr_) == Background(cell.attr);
+}
+
+void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
+  if (!ShowsAsIs(cell)) {
+    out += SelectGraphics(cell.attr, mode_);
+    attr_ = cell.attr;
+  }
+  AppendUtf8(out, cell.glyph);
+  // Behind the last column the terminal's cursor waits to wrap: its place is not to be trusted.
+  if (cursorColumn_ == Screen::kColumns)
+    cursorColumn_ = 0, cursorRow_ = 0;
+  else
+    ++cursorColumn_;
+}
+
+std::string ScreenRenderer::Render(const Screen& screen) {
+  std::string out;
+  ShownScreen next;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      next[(row - 1) * Screen::kColumns + column - 1] =
+          ShownCell{GlyphOf(cell.ch), LookOf(cell, mode_)};
+    }
+  }
+  const bool full = !shown_;
+  if (full) {
+    out += kResetAndClear;
+    cursorColumn_ = 1, cursorRow_ = 1;
+    attr_.reset();
+  }
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const int index = (row - 1) * Screen::kColumns + column - 1;
+      if (!full && (*shown_)[index] == next[index]) continue;
+      // A short run of unchanged cells in the colours in force costs less written again.
+      if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_ &&
+          column - cursorColumn_ <= kLongestRewrite) {
+        bool cheap = true;
+        for (int c = cursorColumn_; c < column && cheap; ++c) {
+          const ShownCell& between = next[(row - 1) * Screen::kColumns + c - 1];
+          cheap = ShowsAsIs(between) && between.glyph < 0x80;
+        }
+        if (cheap) {
+          for (int c = cursorColumn_; c < column;) {
+            Put(out, next[(row - 1) * Screen::kColumns + c - 1]);
+            c = cursorColumn_;
+          }
+        }
+      }
+      MoveTo(out, column, row);
+      Put(out, next[index]);
+    }
+  }
+  MoveTo(out, screen.cursorColumn(), screen.cursorRow());
+  shown_ = next;
+  return out;
+}
+
+std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode) {
+  std::string out;
+  std::optional<uint8_t> attr;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      const uint8_t shown = LookOf(cell, mode);
+      if (attr != shown) {
+        out += SelectGraphics(shown, mode);
+        attr = shown;
+      }
+      AppendUtf8(out, GlyphOf(cell.ch));
+    }
+    out += "\x1b[0m";
+    attr.reset();
+    if (row < Screen::kRows) out += "\r\n";
+  }
+  out += '\r';
+  if (screen.cursorRow() < Screen::kRows) {
+    out += "\x1b[" + std::to_string(Screen::kRows - screen.cursorRow()) + 'A';
+  }
+  if (screen.cursorColumn() > 1) out += "\x1b[" + std::to_string(screen.cursorColumn() - 1) + 'C';
+  return out;
+}
+
+}  // namespace v5

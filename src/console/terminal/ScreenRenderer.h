@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/Screen.h"
+#include "console/terminal/TerminalColours.h"
+
+namespace v5 {
+
+// Turns the screen model into the bytes that show it on a terminal, the 80 x 25 cells at the
+// terminal's top left. Remembers what the terminal shows, so that each frame sends only the
+// cells that changed, then puts the terminal's cursor where the model's cursor stands.
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(ColourMode mode) : mode_(mode) {}
+
+  ColourMode mode() const { return mode_; }
+  // The bytes that take the terminal from the last frame to this one. The first frame, and
+  // the first after Invalidate, clears the whole terminal and paints every cell.
+  std::string Render(const Screen& screen);
+  // The terminal's contents are unknown (it was resized, cleared or drawn over).
+  void Invalidate() { shown_.reset(); }
+
+  // The screen as 25 lines printed from wherever the terminal's cursor stands, each ending
+  // in the default colours, and the cursor then put where the model's cursor stands inside
+  // them. For the normal screen after the program ends.
+  static std::string RenderAsLines(const Screen& screen, ColourMode mode);
+
+ private:
+  struct ShownCell {
+    char32_t glyph;
+    uint8_t attr;
+    friend bool operator==(const ShownCell&, const ShownCell&) = default;
+  };
+  using ShownScreen = std::array<ShownCell, Screen::kColumns * Screen::kRows>;
+
+  void MoveTo(std::string& out, int column, int row);
+  bool ShowsAsIs(const ShownCell& cell) const;
+  void Put(std::string& out, const ShownCell& cell);
+
+  ColourMode mode_;
+  std::optional<ShownScreen> shown_;
+  // What the terminal's cursor and colours are now; 0 and nullopt when not known.
+  int cursorColumn_ = 0, cursorRow_ = 0;
+  std::optional<uint8_t> attr_;
+};
+
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t point);
+
+}  // namespace v5

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace v5 {
+
+// How the sixteen CGA colours reach a terminal.
+enum class ColourMode {
+  kTrueColour,  // the exact CGA palette as 24-bit colours
+  kAnsi16,      // the sixteen ANSI colours
+  kAnsi8,       // eight ANSI colours, bright foregrounds through bold
+  kMonochrome,  // no colour: light backgrounds in reverse video, bright foregrounds in bold
+};
+
+// From what the terminal tells about itself: the number of colours its terminfo entry claims
+// (negative when it has none), COLORTERM, and the NO_COLOR convention (set and not empty).
+ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor);
+
+struct CgaColour {
+  uint8_t ansi;  // 0-15 in ANSI order, where 1 is red and 4 is blue
+  uint32_t rgb;  // 0xRRGGBB
+};
+
+// The one table from CGA colour numbers (0-15) to the terminal's colours.
+const CgaColour& CgaColourOf(uint8_t cga);
+
+// The attribute as the mode can show it: attributes that look the same in the mode give the
+// same value, so that a repaint can skip cells that would not change.
+uint8_t ShownAttribute(uint8_t attr, ColourMode mode);
+
+// A complete SGR sequence (starting from the reset) that selects the attribute.
+std::string SelectGraphics(uint8_t attr, ColourMode mode);
+
+}  // namespace v5

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace v5 {
+
+// What the terminfo entry of the terminal says, as far as the front end needs it.
+struct TerminalInfo {
+  int colours = 8;             // negative when the terminal shows no colour
+  std::string enterAltScreen;  // empty when the terminal has no alternate screen
+  std::string leaveAltScreen;
+  std::string showCursor = "\x1b[?25h";
+};
+
+// Reads the entry for TERM (nullptr or unknown: a plain ANSI terminal of eight colours without
+// an alternate screen). The only user of curses in the program.
+TerminalInfo ReadTerminalInfo(const char* term, int fd);
+
+}  // namespace v5

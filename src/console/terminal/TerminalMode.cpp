@@ -1,0 +1,91 @@
+#include "console/terminal/TerminalMode.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace v5 {
+namespace {
+
+// Plain globals: the restore runs inside signal handlers.
+volatile sig_atomic_t gHeld = 0;
+volatile sig_atomic_t gSilent = 0;
+int gFd = -1;
+termios gSaved{};
+termios gRaw{};
+char gUndo[256];
+size_t gUndoLength = 0;
+bool gAtExitRegistered = false;
+
+void WriteUndo() {
+  size_t done = 0;
+  while (done < gUndoLength) {
+    const ssize_t n = ::write(gFd, gUndo + done, gUndoLength - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      break;
+  }
+}
+
+}  // namespace
+
+bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
+  termios saved{};
+  if (::tcgetattr(fd, &saved) != 0) return false;
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (!keepKeyboardSignals) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  gFd = fd;
+  gSaved = saved;
+  gRaw = raw;
+  gUndoLength = std::min(undo.size(), sizeof gUndo);
+  std::memcpy(gUndo, undo.data(), gUndoLength);
+  gSilent = 0;
+  if (!gAtExitRegistered) {
+    std::atexit(RestoreTerminal);
+    gAtExitRegistered = true;
+  }
+  gHeld = 1;
+  ::tcsetattr(fd, TCSAFLUSH, &raw);
+  return true;
+}
+
+void ReenterRawMode() {
+  if (gFd < 0) return;
+  gHeld = 1;
+  ::tcsetattr(gFd, TCSAFLUSH, &gRaw);
+}
+
+void RestoreTerminal() {
+  if (!gHeld) return;
+  gHeld = 0;
+  const int savedErrno = errno;
+  if (!gSilent) WriteUndo();
+  ::tcsetattr(gFd, TCSANOW, &gSaved);
+  errno = savedErrno;
+}
+
+void ForgetTerminalOutput() {
+  gSilent = 1;
+}
+
+bool TerminalHeld() {
+  return gHeld != 0;
+}
+
+}  // namespace v5

@@ -1,0 +1,36 @@
+#pragma once
+
+namespace v5 {
+
+// The signals the program answers. Their handlers only set a flag and write the signal's
+// number to a pipe, which the waits watch beside the keyboard; the waiting code does the rest.
+// The fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) restore the terminal as far as a
+// handler can (RestoreTerminal) and are raised again. One watch exists at a time.
+class SignalWatch {
+ public:
+  // What arrived since the last Take.
+  enum Event : unsigned {
+    kBreak = 1,      // SIGINT or SIGTERM: Ctrl-Break
+    kHangUp = 2,     // SIGHUP: the terminal is gone (also a break)
+    kResize = 4,     // SIGWINCH
+    kStop = 8,       // SIGTSTP: give the terminal back, then stop
+    kContinue = 16,  // SIGCONT: take the terminal again and repaint
+  };
+
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // The pipe's reading end: readable when a signal has arrived.
+  int fd() const;
+  // Empties the pipe and returns the events that came through it.
+  unsigned Take();
+  // Set from the first SIGINT, SIGTERM or SIGHUP on; never cleared.
+  static bool BreakRequested();
+  static bool HungUp();
+  // Stops the process as SIGTSTP would have, and returns when it continues.
+  void StopNow();
+};
+
+}  // namespace v5

@@ -1,0 +1,231 @@
+#include "screens/CharacterScreen.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/KeyCodes.h"
+#include "console/LineEntry.h"
+#include "console/NumberEntry.h"
+
+namespace v5 {
+namespace {
+
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kLightGrey = 15;
+constexpr uint8_t kLabelColour = 15;
+constexpr uint8_t kHelpColour = 2;
+constexpr uint8_t kPromptColour = 14;
+constexpr int kPromptRow = 20;
+constexpr int kNameLength = 8;
+
+// HP, HM and Exp are signed 16-bit fields: an entry above this (only reachable through an
+// exponent, as in 7e4) would be stored as a different number, so it is refused.
+constexpr int32_t kLargestWord = 32767;
+
+struct ColouredWord {
+  uint8_t colour;
+  uint8_t background;
+  const char* text;
+};
+
+ColouredWord HealthWord(uint8_t health) {
+  if (health == kHealthPoisoned) return {8, kLightGrey, "Poisoned"};
+  if (health == kHealthDead) return {132, kBlack, "Dead"};  // blinking red
+  return {2, kBlack, "Good Health"};
+}
+
+ColouredWord GenderWord(uint8_t gender) {
+  return gender == kGenderMale ? ColouredWord{6, kBlack, "Male"}
+                               : ColouredWord{3, kBlack, "Female"};
+}
+
+ColouredWord ClassWord(uint8_t characterClass) {
+  switch (characterClass) {
+    case kClassFighter:
+      return {11, kBlack, "Fighter"};
+    case kClassAvatar:
+      return {14, kBlack, "Avatar"};
+    case kClassMagicUser:
+      return {12, kBlack, "Magic User"};
+    default:
+      return {13, kBlack, "Bard"};
+  }
+}
+
+void WriteWordLineAt(Console& console, int column, int row, const ColouredWord& word) {
+  console.WriteLineAt(word.colour, word.background, column, row, word.text);
+}
+
+std::string NameText(const CountedName& name) {
+  return std::string(name.chars.begin(), name.chars.begin() + name.length);
+}
+
+void WriteStatistic(Console& console, std::string_view label, int32_t value) {
+  console.WriteText(label);
+  console.WriteNumber(value, 4);
+}
+
+void DrawCharacter(Console& console, const CharacterRecord& record) {
+  console.ClearScreen();
+
+  console.WriteLineAt(kLabelColour, kBlack, 1, 5, "1.  Character Name : ");
+  // The name covers the label from its fifteenth column on.
+  console.WriteLineAt(1, kLightGrey, 15, 5, NameText(record.Name));
+  console.WriteLineAt(kLabelColour, kBlack, 1, 6, "2.  Health : ");
+  WriteWordLineAt(console, 16, 6, HealthWord(record.Health));
+  console.WriteLineAt(kLabelColour, kBlack, 30, 6, "     Gender : ");
+  WriteWordLineAt(console, 45, 6, GenderWord(record.Gender));
+
+  console.WriteLineAt(kLabelColour, kBlack, 1, 7, "3.  Level : ");
+  console.MoveCursor(14, 7);
+  console.WriteNumber(record.Level);
+  console.EndLine();
+  console.WriteLineAt(kLabelColour, kBlack, 17, 7, "    Class : ");
+  WriteWordLineAt(console, 30, 7, ClassWord(record.Class));
+
+  // The statistics keep the colours of the class name.
+  console.MoveCursor(5, 8);
+  WriteStatistic(console, "4.    Str : ", record.Str);
+  WriteStatistic(console, "   7.    HP : ", record.HP);
+  console.EndLine();
+  console.MoveCursor(5, 9);
+  WriteStatistic(console, "5.    Dex : ", record.Dex);
+  WriteStatistic(console, "   8.    HM : ", record.HM);
+  console.EndLine();
+  console.MoveCursor(5, 10);
+  WriteStatistic(console, "6.    Int : ", record.Int);
+  WriteStatistic(console, "   9.   Mag : ", record.Mag);
+  console.EndLine();
+  console.MoveCursor(5, 11);
+  WriteStatistic(console, "A.    Exp : ", record.Exp);
+  console.WriteText("   B.   Max Stats");
+  console.EndLine();
+
+  console.WriteLineAt(kHelpColour, kBlack, 8, 14,
+                      "[Q] to quit, use <left> & <right> keys to change characters");
+  console.WriteLineAt(kHelpColour, kBlack, 8, 15,
+                      "NOTE:Stats Max 32 or beyond it will produce weak characters");
+  console.WriteLineAt(kHelpColour, kBlack, 31, 16, "Choose # to edit.");
+  console.WriteAt(13, kBlack, 36, kPromptRow, "Command:");
+}
+
+void Rename(Console& console, CountedName& name) {
+  console.WriteAt(kPromptColour, kBlack, 24, kPromptRow, "Type your new name : ");
+  const std::string text = ReadLine(console, kNameLength);
+  // The save writes all eight positions and the next load reads all eight as the name, so the
+  // positions behind a shorter name get zero bytes, the usual padding of a fixed-width name
+  // field: the old name's letters must not come back behind the new one.
+  name.chars.fill(0);
+  for (size_t i = 0; i < text.size(); ++i) name.chars[i] = static_cast<uint8_t>(text[i]);
+  name.length = static_cast<uint8_t>(text.size());
+}
+
+// Asks for a number; returns it when it converts and lies within [lowest, highest].
+std::optional<int32_t> AskNumber(Console& console, int column, const char* prompt, int maxChars,
+                                 int32_t lowest, int32_t highest) {
+  console.WriteAt(kPromptColour, kBlack, column, kPromptRow, prompt);
+  const NumberEntry entry = ReadNumber(console, maxChars);
+  if (entry.code != 0 || entry.value < lowest || entry.value > highest) return std::nullopt;
+  return entry.value;
+}
+
+std::optional<int32_t> AskSmallValue(Console& console) {
+  // Two characters kept: 1 to 99.
+  return AskNumber(console, 35, "New value: ", 2, 1, 99);
+}
+
+std::optional<int32_t> AskWordValue(Console& console) {
+  return AskNumber(console, 35, "New value: ", 4, 1, kLargestWord);
+}
+
+// The statistic that the keys 4, 5, 6 and 9 set.
+uint8_t& Statistic(CharacterRecord& record, uint8_t key) {
+  switch (key) {
+    case '4':
+      return record.Str;
+    case '5':
+      return record.Dex;
+    case '6':
+      return record.Int;
+    default:
+      return record.Mag;
+  }
+}
+
+void ApplyMaxStats(CharacterRecord& record) {
+  record.Str = 32;
+  record.Dex = 32;
+  record.Int = 32;
+  record.Mag = 99;
+  record.HP = 240;
+  record.HM = 240;
+  record.Exp = 7200;
+  record.Level = 8;
+}
+
+}  // namespace
+
+void EditCharacters(Console& console, SavedGame& game) {
+  int current = 1;
+  bool quit = false;
+  while (!quit) {
+    CharacterRecord& record = game.CharacterTable[current];
+    DrawCharacter(console, record);
+    const uint8_t key = UpCase(console.ReadKey());
+    switch (key) {
+      case 'M':
+        current = current == kCharacterCount ? 1 : current + 1;
+        break;
+      case 'K':
+        current = current == 1 ? kCharacterCount : current - 1;
+        break;
+      case 'Q':
+        quit = true;
+        break;
+      case '1':
+        if (current == 1) {
+          Rename(console, record.Name);
+        } else {
+          console.WriteLineAt(kPromptColour, kBlack, 19, kPromptRow,
+                              "Sorry, you can only change your name.");
+          console.Pause(500);
+        }
+        break;
+      case '2':
+        record.Health = kHealthGood;
+        break;
+      case '3':
+        if (auto level = AskNumber(console, 33, "New level #: ", 2, 1, 99)) {
+          record.Level = static_cast<uint8_t>(*level);
+        }
+        break;
+      case '4':
+      case '5':
+      case '6':
+      case '9':
+        if (auto value = AskSmallValue(console)) {
+          Statistic(record, key) = static_cast<uint8_t>(*value);
+        }
+        break;
+      case '7':
+      case '8':
+        if (auto value = AskWordValue(console)) {
+          record.HP = static_cast<int16_t>(*value);
+          record.HM = static_cast<int16_t>(*value);
+        }
+        break;
+      case 'A':
+        if (auto value = AskWordValue(console)) record.Exp = static_cast<int16_t>(*value);
+        break;
+      case 'B':
+        ApplyMaxStats(record);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace v5

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "console/Screen.h"
+#include "console/terminal/TerminalColours.h"
+
+namespace v5 {
+namespace {
+
+TEST(TerminalColoursTest, ModeFromTerminalAndEnvironment) {
+  struct {
+    int colours;
+    const char* colorTerm;
+    const char* noColor;
+    ColourMode mode;
+  } const cases[] = {
+      {256, "truecolor", nullptr, ColourMode::kTrueColour},
+      {8, "24bit", nullptr, ColourMode::kTrueColour},
+      {256, nullptr, nullptr, ColourMode::kAnsi16},
+      {16, "", nullptr, ColourMode::kAnsi16},
+      {8, nullptr, nullptr, ColourMode::kAnsi8},  // the Linux console, plain xterm
+      {-1, nullptr, nullptr, ColourMode::kMonochrome},
+      {256, "truecolor", "1", ColourMode::kMonochrome},
+      {256, nullptr, "", ColourMode::kAnsi16},  // an empty NO_COLOR does not count
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColourMode(c.colours, c.colorTerm, c.noColor), c.mode) << c.colours;
+  }
+}
+
+TEST(TerminalColoursTest, CgaNumbersAreNotAnsiNumbers) {
+  EXPECT_EQ(CgaColourOf(1).ansi, 4);    // blue
+  EXPECT_EQ(CgaColourOf(4).ansi, 1);    // red
+  EXPECT_EQ(CgaColourOf(6).ansi, 3);    // brown
+  EXPECT_EQ(CgaColourOf(3).ansi, 6);    // cyan
+  EXPECT_EQ(CgaColourOf(14).ansi, 11);  // yellow
+  EXPECT_EQ(CgaColourOf(6).rgb, 0xAA5500u);
+  EXPECT_EQ(CgaColourOf(7).rgb, 0xAAAAAAu);
+  EXPECT_EQ(CgaColourOf(8).rgb, 0x555555u);
+}
+
+TEST(TerminalColoursTest, SelectGraphicsPerMode) {
+  const uint8_t brownOnBlue = MakeAttribute(6, 1);
+  const uint8_t blinkingLightRedOnBlack = MakeAttribute(12, 0, true);
+  const uint8_t blueOnLightGrey = MakeAttribute(1, 7);
+  struct {
+    uint8_t attr;
+    ColourMode mode;
+    const char* sgr;
+  } const cases[] = {
+      {brownOnBlue, ColourMode::kTrueColour, "\x1b[0;38;2;170;85;0;48;2;0;0;170m"},
+      {brownOnBlue, ColourMode::kAnsi16, "\x1b[0;33;44m"},
+      {blinkingLightRedOnBlack, ColourMode::kAnsi16, "\x1b[0;91;40;5m"},
+      {blinkingLightRedOnBlack, ColourMode::kAnsi8, "\x1b[0;1;31;40;5m"},
+      {blinkingLightRedOnBlack, ColourMode::kMonochrome, "\x1b[0;1;5m"},
+      {blueOnLightGrey, ColourMode::kMonochrome, "\x1b[0;7m"},  // the highlighted bar
+      {brownOnBlue, ColourMode::kMonochrome, "\x1b[0m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SelectGraphics(c.attr, c.mode), c.sgr) << int(c.attr);
+}
+
+TEST(TerminalColoursTest, MonochromeMergesAttributesThatLookAlike) {
+  EXPECT_EQ(ShownAttribute(MakeAttribute(14, 0), ColourMode::kMonochrome),
+            ShownAttribute(MakeAttribute(15, 1), ColourMode::kMonochrome));
+  EXPECT_NE(ShownAttribute(MakeAttribute(1, 7), ColourMode::kMonochrome),
+            ShownAttribute(MakeAttribute(11, 1), ColourMode::kMonochrome));
+  EXPECT_EQ(ShownAttribute(MakeAttribute(1, 7), ColourMode::kAnsi16), MakeAttribute(1, 7));
+}
+
+}  // namespace
+}  // namespace v5

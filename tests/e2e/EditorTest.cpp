@@ -1,0 +1,302 @@
+// The editor binary end to end: in a pseudo-terminal behind a terminal emulator, and with its
+// standard input and output as pipes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PtySession.h"
+#include "support/GameDirectory.h"
+
+namespace v5::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kEditor = V5EDITOR_PATH;
+
+// The program may first show its title picture and wait for one key there. A blank is a safe
+// key either way: without the picture the menu takes it as an invalid key and redraws at once.
+constexpr bool kKeyForTitlePicture = true;
+
+// The ANSI colour numbers of the CGA colours the checks use.
+constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBrown = 3, kAnsiBlue = 4, kAnsiLightGrey = 7,
+              kAnsiLightMagenta = 13, kAnsiWhite = 15;
+
+std::vector<uint8_t> FixtureSave() {
+  std::vector<uint8_t> bytes = test::PatternedSave(7);
+  const char* names[] = {"Alphonse", "Brunhild", "Cedricus"};
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 8; ++k) bytes[32 * i + 2 + k] = static_cast<uint8_t>(names[i][k]);
+  }
+  return bytes;
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_.WriteFile("saved.gam", save_);
+    directory_.WriteFile("v5editor.dat", std::vector<uint8_t>(16384, 0));
+  }
+
+  std::unique_ptr<PtySession> Start(const PtySession::Environment& environment = {},
+                                    int columns = 80, int rows = 25) {
+    return std::make_unique<PtySession>(kEditor, columns, rows, environment);
+  }
+
+  static bool MenuShown(const PtySession& session) {
+    return session.Text(10, 35, 10) == "Main  Menu" && session.Text(22, 36, 8) == "Command:";
+  }
+
+  static void ReachMainMenu(PtySession& session) {
+    session.WaitForQuiet();
+    if (kKeyForTitlePicture && !MenuShown(session)) session.Send(" ");
+    ASSERT_TRUE(session.WaitUntil([&] { return MenuShown(session); })) << session.Row(10);
+    session.WaitForQuiet(100ms);
+  }
+
+  std::string SavePath() const { return (directory_.path() / "saved.gam").string(); }
+
+  // Presses "7" and waits until the save has replaced the file.
+  void SaveAndWait(PtySession& session) {
+    const ino_t before = InodeOf(SavePath());
+    session.Send("7");
+    ASSERT_TRUE(session.WaitUntil([&] { return InodeOf(SavePath()) != before; }));
+  }
+
+  test::GameDirectory directory_;
+  std::vector<uint8_t> save_ = FixtureSave();
+};
+
+TEST_F(EditorTest, MenuShowsItsTextsInTheirColours) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  struct {
+    int row, column;
+    const char* text;
+    int fg, bg;
+  } const lines[] = {
+      {4, 27, "Vornak 5  Character Editor", kAnsiRed, kAnsiBlue},
+      {10, 35, "Main  Menu", kAnsiBlue, kAnsiLightGrey},
+      {12, 21, "1.  Edit Character", kAnsiWhite, kAnsiBlack},
+      {19, 21, "8.  Quit Editor", kAnsiBrown, kAnsiBlack},
+      {22, 36, "Command:", kAnsiLightMagenta, kAnsiBlack},
+  };
+  for (const auto& line : lines) {
+    EXPECT_EQ(session->Text(line.row, line.column, static_cast<int>(std::string(line.text).size())),
+              line.text);
+    const PtySession::CellLook look = session->Look(line.row, line.column);
+    EXPECT_EQ(look.fgIndex, line.fg) << line.text;
+    EXPECT_EQ(look.bgIndex, line.bg) << line.text;
+  }
+  EXPECT_EQ(session->Look(1, 1).bgIndex, kAnsiBlack);  // the whole screen cleared to black
+  EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
+}
+
+TEST_F(EditorTest, AltNOpensTheCharacterScreenAndRightShowsTheSecond) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("\x1bn");  // 0 is an invalid key, then 49 is "1"
+  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse")) << session->Row(5);
+  session->Send("\x1b[C");
+  ASSERT_TRUE(session->WaitForText(5, 15, "Brunhild")) << session->Row(5);
+  session->Send("\x1bOC");  // the application cursor form
+  ASSERT_TRUE(session->WaitForText(5, 15, "Cedric")) << session->Row(5);
+  // The menu redrew at once after the 0: its "Invalid:" never reached the terminal.
+  EXPECT_EQ(session->output().find("Invalid:"), std::string::npos);
+}
+
+TEST_F(EditorTest, SaveWritesTheFileAndQuitEndsWithZero) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  SaveAndWait(*session);
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(), 0);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  ASSERT_NE(session->output().rfind("\x1b[?1049l"), std::string::npos);
+  EXPECT_EQ(session->Text(10, 35, 10), "Main  Menu");
+  EXPECT_EQ(session->Look(10, 35).fgIndex, kAnsiBlue);
+  EXPECT_EQ(session->Look(10, 35).bgIndex, kAnsiLightGrey);
+  EXPECT_EQ(session->Text(19, 21, 15), "8.  Quit Editor");
+  EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
+}
+
+TEST_F(EditorTest, RenamedFirstCharacterAndLevelAreSaved) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse"));
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForText(20, 24, "Type your new name : "));
+  session->Send("Zed\r");
+  ASSERT_TRUE(session->WaitForText(5, 15, "Zed"));
+  session->Send("3");
+  ASSERT_TRUE(session->WaitForText(20, 33, "New level #: "));
+  session->Send("42\r");
+  ASSERT_TRUE(session->WaitForText(20, 36, "Command:")) << session->Row(20) << "\n"
+                                                        << session->Row(7);
+  session->Send("q");
+  ReachMainMenu(*session);
+  SaveAndWait(*session);
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+
+  std::vector<uint8_t> expected = save_;
+  const uint8_t name[8] = {'Z', 'e', 'd', 0, 0, 0, 0, 0};
+  for (int k = 0; k < 8; ++k) expected[2 + k] = name[k];
+  expected[24] = 42;
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
+}
+
+class SignalTest : public EditorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, WhileWaitingForAKeyEndsWith255AndSavesNothing) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const ino_t before = InodeOf(SavePath());
+  const size_t written = session->output().size();
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 255);
+  EXPECT_EQ(InodeOf(SavePath()), before);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+  if (GetParam() == SIGHUP) {
+    // The terminal is gone: not another byte for it.
+    EXPECT_EQ(session->output().size(), written);
+  } else {
+    EXPECT_EQ(session->Text(22, 36, 10), "Command:^C");
+    EXPECT_EQ(session->Cursor(), std::make_pair(1, 23));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BreakSignals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  auto session = Start({}, 80, 24);
+  ASSERT_TRUE(session->WaitUntil([&] {
+    return session->ScreenContains("80 x 25") && session->ScreenContains("This one is 80 x 24");
+  })) << session->Row(1);
+  EXPECT_NE(session->output().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
+  session->Resize(80, 25);
+  ReachMainMenu(*session);
+  EXPECT_FALSE(session->ScreenContains("80 x 24"));
+}
+
+TEST_F(EditorTest, LargerTerminalHasTheScreenAtItsTopLeft) {
+  auto session = Start({}, 100, 30);
+  ReachMainMenu(*session);
+  EXPECT_EQ(session->Text(4, 27, 6), "Vornak");
+  session->Resize(90, 28);
+  session->WaitForQuiet();
+  EXPECT_TRUE(MenuShown(*session));  // repainted after the resize
+}
+
+TEST_F(EditorTest, TrueColourShowsTheExactPalette) {
+  auto session = Start({{"COLORTERM", "truecolor"}});
+  ReachMainMenu(*session);
+  EXPECT_EQ(session->Look(4, 27).fgRgb, 0xAA0000u);
+  EXPECT_EQ(session->Look(4, 27).bgRgb, 0x0000AAu);
+  EXPECT_EQ(session->Look(19, 21).fgRgb, 0xAA5500u);  // brown, not dark yellow
+  EXPECT_EQ(session->Look(10, 35).bgRgb, 0xAAAAAAu);
+}
+
+TEST_F(EditorTest, NoColourKeepsTheHighlightsDistinguishable) {
+  auto session = Start({{"NO_COLOR", "1"}});
+  ReachMainMenu(*session);
+  EXPECT_TRUE(session->Look(10, 35).reverse);  // blue on light grey
+  EXPECT_TRUE(session->Look(12, 21).bold);     // white
+  EXPECT_FALSE(session->Look(19, 21).bold);    // brown
+  EXPECT_FALSE(session->Look(19, 21).reverse);
+  EXPECT_EQ(session->Look(12, 21).fgIndex, -1);
+}
+
+TEST_F(EditorTest, LinuxConsoleGetsBrightThroughBoldWithoutAlternateScreen) {
+  auto session = Start({{"TERM", "linux"}});
+  ReachMainMenu(*session);
+  EXPECT_TRUE(session->Look(12, 21).bold);
+  EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiLightGrey);
+  EXPECT_FALSE(session->Look(19, 21).bold);
+  EXPECT_EQ(session->output().find("\x1b[?1049h"), std::string::npos);
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  EXPECT_TRUE(MenuShown(*session));
+}
+
+// The editor with pipes for standard input and output.
+struct PipeRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+PipeRun RunWithInput(const std::string& script) {
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+    ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // The script is small enough for the pipe's buffer.
+  [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
+  ::close(in[1]);
+  PipeRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+TEST_F(EditorTest, PipeScriptEditsAndSaves) {
+  const std::string title = kKeyForTitlePicture ? " " : "";
+  // Level 42 for the first character, Right (an escape sequence), level 7 for the second
+  // with a line feed as Return, back to the menu, save, quit.
+  const PipeRun run = RunWithInput(title + "1342\r\x1b[C37\nQ78");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");  // nothing is drawn
+  std::vector<uint8_t> expected = save_;
+  expected[24] = 42;
+  expected[32 + 24] = 7;
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
+}
+
+TEST_F(EditorTest, PipeEndingIsABreakAndSavesNothing) {
+  const PipeRun run = RunWithInput("13");
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+TEST_F(EditorTest, PipeRunStillReportsARunTimeError) {
+  ASSERT_EQ(::unlink(SavePath().c_str()), 0);
+  const PipeRun run = RunWithInput("8");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
+}
+
+}  // namespace
+}  // namespace v5::e2e

@@ -1,0 +1,222 @@
+#include "PtySession.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace v5::e2e {
+namespace {
+
+void WriteBack(const char* bytes, size_t length, void* user) {
+  // The emulator's answers to queries go back to the program, as a terminal's would.
+  const int master = *static_cast<int*>(user);
+  while (length > 0) {
+    const ssize_t n = ::write(master, bytes, length);
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& program, int columns, int rows,
+                       const Environment& environment) {
+  Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+  if (const char* path = std::getenv("PATH")) env["PATH"] = path;
+  for (const auto& [name, value] : environment) {
+    if (value.empty())
+      env.erase(name);
+    else
+      env[name] = value;
+  }
+  std::vector<std::string> strings;
+  for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& s : strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(vterm_, WriteBack, &master_);
+
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    ::execve(program.c_str(), argv, envp.data());
+    ::_exit(127);
+  }
+}
+
+PtySession::~PtySession() {
+  if (!exited_) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  ::close(master_);
+  vterm_free(vterm_);
+}
+
+void PtySession::Send(std::string_view bytes) {
+  WriteBack(bytes.data(), bytes.size(), &master_);
+}
+
+void PtySession::Signal(int signo) {
+  ::kill(pid_, signo);
+}
+
+void PtySession::Resize(int columns, int rows) {
+  // The emulator first, so that what the program draws for the new size lands on it.
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool PtySession::Pump(std::chrono::milliseconds wait) {
+  pollfd fd{master_, POLLIN, 0};
+  const int ready = ::poll(&fd, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return true;
+  char buffer[8192];
+  const ssize_t n = ::read(master_, buffer, sizeof buffer);
+  if (n <= 0) return n < 0 && errno == EINTR;
+  output_.append(buffer, static_cast<size_t>(n));
+  vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+  return true;
+}
+
+bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    if (!Pump(std::chrono::milliseconds(20))) return done();
+  }
+  return true;
+}
+
+bool PtySession::WaitForText(int row, int column, std::string_view text,
+                             std::chrono::milliseconds timeout) {
+  return WaitUntil([&] { return Text(row, column, static_cast<int>(text.size())) == text; },
+                   timeout);
+}
+
+void PtySession::WaitForQuiet(std::chrono::milliseconds quiet) {
+  size_t seen = output_.size();
+  auto since = std::chrono::steady_clock::now();
+  const auto until = since + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!Pump(std::chrono::milliseconds(20))) return;
+    if (output_.size() != seen) {
+      seen = output_.size();
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= quiet) {
+      return;
+    }
+  }
+}
+
+int PtySession::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!exited_) {
+    Pump(std::chrono::milliseconds(20));
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= until) return -1;
+  }
+  // What the program wrote last may still be waiting in the pseudo-terminal.
+  for (;;) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, 50) <= 0 || !Pump(std::chrono::milliseconds(0))) break;
+  }
+  return exitCode_;
+}
+
+std::string PtySession::Text(int row, int column, int length) const {
+  std::string text;
+  for (int c = column; c < column + length; ++c) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell);
+    const uint32_t ch = cell.chars[0] == 0 ? ' ' : cell.chars[0];
+    if (ch < 0x80) {
+      text += static_cast<char>(ch);
+    } else {  // as UTF-8
+      if (ch < 0x800) {
+        text += static_cast<char>(0xC0 | (ch >> 6));
+      } else {
+        text += static_cast<char>(0xE0 | (ch >> 12));
+        text += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      }
+      text += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return text;
+}
+
+std::string PtySession::Row(int row) const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm_, &rows, &columns);
+  return Text(row, 1, columns);
+}
+
+bool PtySession::ScreenContains(std::string_view text) const {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm_, &rows, &columns);
+  for (int row = 1; row <= rows; ++row) {
+    if (Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+PtySession::CellLook PtySession::Look(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  CellLook look;
+  auto index = [](const VTermColor& colour, bool isDefault) {
+    if (isDefault) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return static_cast<int>(colour.indexed.idx);
+    return -2;
+  };
+  auto rgb = [](const VTermColor& colour) -> uint32_t {
+    if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
+    return (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
+  };
+  look.fgIndex = index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  look.bgIndex = index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  look.fgRgb = rgb(cell.fg);
+  look.bgRgb = rgb(cell.bg);
+  look.bold = cell.attrs.bold;
+  look.blink = cell.attrs.blink;
+  look.reverse = cell.attrs.reverse;
+  return look;
+}
+
+std::pair<int, int> PtySession::Cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return {pos.col + 1, pos.row + 1};
+}
+
+}  // namespace v5::e2e

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace v5::e2e {
+
+// The editor program running in a pseudo-terminal, its output fed to a terminal emulator
+// (libvterm) that keeps the emulated screen, both the alternate and the normal one.
+class PtySession {
+ public:
+  using Environment = std::map<std::string, std::string>;
+
+  // Starts `program` in the current directory on a terminal of that size. The environment
+  // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
+  // or, with an empty value, removes.
+  PtySession(const std::string& program, int columns, int rows,
+             const Environment& environment = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void Send(std::string_view bytes);
+  void Signal(int signo);
+  // Changes the terminal's size, as a user dragging the window would.
+  void Resize(int columns, int rows);
+
+  // Reads the program's output into the emulator until `done` holds or the time is up.
+  bool WaitUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool WaitForText(int row, int column, std::string_view text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads output until the program has written nothing for `quiet`.
+  void WaitForQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
+  // Reads the rest of the output and returns the exit code (128 + signal when killed), or -1
+  // when the program did not end in time.
+  int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+  // The emulated screen, rows and columns numbered from 1.
+  std::string Text(int row, int column, int length) const;
+  std::string Row(int row) const;
+  bool ScreenContains(std::string_view text) const;
+  struct CellLook {
+    int fgIndex = -1, bgIndex = -1;  // -1: the terminal's default colour, -2: a 24-bit colour
+    uint32_t fgRgb = 0, bgRgb = 0;
+    bool bold = false, blink = false, reverse = false;
+  };
+  CellLook Look(int row, int column) const;
+  std::pair<int, int> Cursor() const;  // column, row
+
+  // Every byte the program has written so far.
+  const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  // One read of the program's output, waiting at most `wait`; false at its end.
+  bool Pump(std::chrono::milliseconds wait);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitCode_ = -1;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  std::string output_;
+};
+
+}  // namespace v5::e2e
