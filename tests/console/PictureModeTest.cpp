@@ -12,47 +12,57 @@ constexpr const char* kTmux = "\x1b[?1;2c";
 TEST(PictureModeTest, ChoiceFollowsWhatTheTerminalSaysOfItself) {
   using enum PictureMode;
   using enum SymbolColours;
+  constexpr ColourMode kTrue = ColourMode::kTrueColour, kAnsi = ColourMode::kAnsi16;
   struct Case {
     TerminalIdentity identity;
     std::optional<std::string> attributes;
+    ColourMode text;
+    int terminfoColours;
     PictureOutput expected;
   };
   const Case cases[] = {
-      // Plain xterm: no 4 in its attributes, so symbols in its 256 colours.
-      {{"xterm-256color", "", "", ""}, kXterm, {kSymbols, k256, true}},
-      {{"xterm", "", "", ""}, kXterm, {kSymbols, k16, true}},
-      {{"xterm-256color", "truecolor", "", ""}, kXterm, {kSymbols, kTrueColour, true}},
-      {{"xterm", "24bit", "", ""}, std::nullopt, {kSymbols, kTrueColour, true}},
+      // Plain xterm: no 4 in its attributes, so symbols, in 256 colours where it has them.
+      {{"xterm-256color", "", ""}, kXterm, kAnsi, 256, {kSymbols, k256, true}},
+      {{"xterm", "", ""}, kXterm, kAnsi, 8, {kSymbols, k16, true}},
+      {{"xterm-256color", "", ""}, kXterm, kTrue, 256, {kSymbols, kTrueColour, true}},
+      {{"rxvt", "", ""}, std::nullopt, ColourMode::kAnsi8, 8, {kSymbols, k8, true}},
       // Sixel only where the terminal's own answer lists it.
-      {{"xterm", "", "", ""}, kXtermVt340, {kSixel, k16, true}},
-      {{"xterm-256color", "", "", ""}, std::nullopt, {kSymbols, k256, true}},
-      {{"mlterm", "", "", ""}, "\x1b[?63;1;2;3;4;7;29c", {kSixel, k16, true}},
+      {{"xterm", "", ""}, kXtermVt340, kAnsi, 8, {kSixel, k16, true}},
+      {{"xterm-256color", "", ""}, std::nullopt, kAnsi, 256, {kSymbols, k256, true}},
+      {{"mlterm", "", ""}, "\x1b[?63;1;2;3;4;7;29c", kAnsi, 256, {kSixel, k256, true}},
       // Inside tmux or screen: symbols, whatever the outer terminal and the answer say.
-      {{"tmux-256color", "truecolor", "", "/tmp/tmux-0/default,1,0"},
+      {{"tmux-256color", "", "/tmp/tmux-0/default,1,0"},
        kXtermVt340,
+       kTrue,
+       256,
        {kSymbols, kTrueColour, true}},
-      {{"xterm-kitty", "", "", "/tmp/tmux-0/default,1,0"}, kTmux, {kSymbols, k16, true}},
-      {{"screen", "", "", ""}, kXtermVt340, {kSymbols, k16, true}},
-      {{"screen-256color", "", "iTerm.app", ""}, kXtermVt340, {kSymbols, k256, true}},
-      {{"tmux", "", "", ""}, kXtermVt340, {kSymbols, k16, true}},
+      {{"xterm-kitty", "", "/tmp/tmux-0/default,1,0"}, kTmux, kAnsi, 256, {kSymbols, k256, true}},
+      {{"screen", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
+      {{"screen-256color", "iTerm.app", ""}, kXtermVt340, kAnsi, 256, {kSymbols, k256, true}},
+      {{"tmux", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
       // Terminals that name themselves in the environment.
-      {{"xterm-kitty", "truecolor", "", ""}, "\x1b[?62;c", {kKitty, kTrueColour, true}},
-      {{"xterm-ghostty", "truecolor", "ghostty", ""}, std::nullopt, {kKitty, kTrueColour, true}},
-      {{"xterm-256color", "truecolor", "iTerm.app", ""},
-       std::nullopt,
-       {kITerm2, kTrueColour, true}},
-      {{"xterm-256color", "truecolor", "WezTerm", ""}, kXtermVt340, {kITerm2, kTrueColour, true}},
-      {{"xterm", "", "mintty", ""}, std::nullopt, {kITerm2, k16, true}},
+      {{"xterm-kitty", "", ""}, "\x1b[?62;c", kTrue, 256, {kKitty, kTrueColour, true}},
+      {{"xterm-ghostty", "ghostty", ""}, std::nullopt, kTrue, 256, {kKitty, kTrueColour, true}},
+      {{"xterm-256color", "iTerm.app", ""}, std::nullopt, kTrue, 256, {kITerm2, kTrueColour, true}},
+      {{"xterm-256color", "WezTerm", ""}, kXtermVt340, kTrue, 256, {kITerm2, kTrueColour, true}},
+      {{"xterm", "mintty", ""}, std::nullopt, kAnsi, 8, {kITerm2, k16, true}},
       // The Linux console: eight colours, and fonts without quadrants.
-      {{"linux", "", "", ""}, "\x1b[?6c", {kSymbols, k8, false}},
-      {{"", "", "", ""}, std::nullopt, {kSymbols, k16, true}},
+      {{"linux", "", ""}, "\x1b[?6c", ColourMode::kAnsi8, 8, {kSymbols, k8, false}},
+      // No colour wanted (NO_COLOR) or none there: shapes only, no pixels either.
+      {{"xterm-kitty", "", ""},
+       kXtermVt340,
+       ColourMode::kMonochrome,
+       256,
+       {kSymbols, kMonochrome, true}},
+      {{"", "", ""}, std::nullopt, kAnsi, 8, {kSymbols, k16, true}},
   };
   for (const Case& c : cases) {
-    const PictureOutput chosen = ChoosePictureOutput(c.identity, c.attributes);
+    const PictureOutput chosen =
+        ChoosePictureOutput(c.identity, c.attributes, c.text, c.terminfoColours);
     EXPECT_EQ(chosen, c.expected) << "TERM=" << c.identity.term
-                                  << " COLORTERM=" << c.identity.colorTerm
                                   << " TERM_PROGRAM=" << c.identity.termProgram
-                                  << " TMUX=" << c.identity.tmux;
+                                  << " TMUX=" << c.identity.tmux << " colours "
+                                  << c.terminfoColours;
   }
 }
 
@@ -68,10 +78,10 @@ TEST(PictureModeTest, SixelIsReadFromTheAttributeList) {
 }
 
 TEST(PictureModeTest, OnlyMultiplexersCountAsSuch) {
-  EXPECT_TRUE(InsideMultiplexer({"xterm", "", "", "/tmp/tmux-1000/default,42,0"}));
-  EXPECT_TRUE(InsideMultiplexer({"screen.xterm-256color", "", "", ""}));
-  EXPECT_FALSE(InsideMultiplexer({"xterm-256color", "", "", ""}));
-  EXPECT_FALSE(InsideMultiplexer({"rxvt-unicode-256color", "", "", ""}));
+  EXPECT_TRUE(InsideMultiplexer({"xterm", "", "/tmp/tmux-1000/default,42,0"}));
+  EXPECT_TRUE(InsideMultiplexer({"screen.xterm-256color", "", ""}));
+  EXPECT_FALSE(InsideMultiplexer({"xterm-256color", "", ""}));
+  EXPECT_FALSE(InsideMultiplexer({"rxvt-unicode-256color", "", ""}));
 }
 
 }  // namespace

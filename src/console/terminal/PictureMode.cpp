@@ -14,10 +14,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
-
 // Terminals that name themselves and show kitty graphics.
 bool ShowsKittyImages(const TerminalIdentity& identity) {
   return identity.term == "xterm-kitty" || identity.term == "xterm-ghostty" ||
@@ -30,19 +26,26 @@ bool ShowsITerm2Images(const TerminalIdentity& identity) {
          identity.termProgram == "mintty";
 }
 
-SymbolColours ColoursOf(const TerminalIdentity& identity) {
-  if (identity.colorTerm == "truecolor" || identity.colorTerm == "24bit") {
-    return SymbolColours::kTrueColour;
+// The picture takes the colours the text gets, with the 256-colour palette where there is
+// one: its exact brown and green are nearer the picture's than the terminal's own sixteen.
+SymbolColours ColoursOf(ColourMode textColours, int terminfoColours) {
+  switch (textColours) {
+    case ColourMode::kTrueColour:
+      return SymbolColours::kTrueColour;
+    case ColourMode::kAnsi16:
+      return terminfoColours >= 256 ? SymbolColours::k256 : SymbolColours::k16;
+    case ColourMode::kAnsi8:
+      return SymbolColours::k8;
+    case ColourMode::kMonochrome:
+      break;
   }
-  if (Contains(identity.term, "256color")) return SymbolColours::k256;
-  if (identity.term == "linux") return SymbolColours::k8;
-  return SymbolColours::k16;
+  return SymbolColours::kMonochrome;
 }
 
 }  // namespace
 
 TerminalIdentity TerminalIdentityFromEnvironment() {
-  return {Variable("TERM"), Variable("COLORTERM"), Variable("TERM_PROGRAM"), Variable("TMUX")};
+  return {Variable("TERM"), Variable("TERM_PROGRAM"), Variable("TMUX")};
 }
 
 bool InsideMultiplexer(const TerminalIdentity& identity) {
@@ -66,11 +69,13 @@ bool DeviceAttributesListSixel(std::string_view answer) {
 }
 
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
-                                  const std::optional<std::string>& deviceAttributes) {
+                                  const std::optional<std::string>& deviceAttributes,
+                                  ColourMode textColours, int terminfoColours) {
   PictureOutput output;
-  output.colours = ColoursOf(identity);
-  output.quadrants = identity.term != "linux";
-  if (InsideMultiplexer(identity)) return output;
+  output.colours = ColoursOf(textColours, terminfoColours);
+  output.quadrants = !StartsWith(identity.term, "linux");
+  // Without colour (NO_COLOR, or a terminal that has none) no coloured pixels either.
+  if (InsideMultiplexer(identity) || output.colours == SymbolColours::kMonochrome) return output;
   if (ShowsKittyImages(identity)) {
     output.mode = PictureMode::kKitty;
   } else if (ShowsITerm2Images(identity)) {

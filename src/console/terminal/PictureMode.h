@@ -4,14 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal/TerminalColours.h"
+
 namespace v5 {
 
 // How a picture reaches the terminal: as pixels in one of the three image protocols, or as
 // coloured block symbols, which every colour terminal can show.
 enum class PictureMode { kSymbols, kSixel, kKitty, kITerm2 };
 
-// The colours block symbols are drawn in.
-enum class SymbolColours { k8, k16, k256, kTrueColour };
+// The colours block symbols are drawn in; none at all for a terminal without colour, where
+// the shapes alone remain.
+enum class SymbolColours { kMonochrome, k8, k16, k256, kTrueColour };
 
 struct PictureOutput {
   PictureMode mode = PictureMode::kSymbols;
@@ -22,9 +25,9 @@ struct PictureOutput {
 };
 
 // What the terminal says of itself through the variables terminals set; empty when unset.
+// (COLORTERM counts too, through the colour mode of the text.)
 struct TerminalIdentity {
   std::string term;
-  std::string colorTerm;
   std::string termProgram;
   std::string tmux;
 };
@@ -40,8 +43,10 @@ bool DeviceAttributesListSixel(std::string_view answer);
 
 // The best way to show a picture on this terminal. `deviceAttributes` is the answer to the
 // device attributes query, or nothing when the terminal did not answer in time or was not
-// asked.
+// asked; `textColours` is how the text reaches the terminal, and `terminfoColours` the number
+// of colours its terminfo entry claims.
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
-                                  const std::optional<std::string>& deviceAttributes);
+                                  const std::optional<std::string>& deviceAttributes,
+                                  ColourMode textColours, int terminfoColours);
 
 }  // namespace v5

@@ -116,6 +116,8 @@ ChafaPixelMode ChafaModeFor(PictureMode mode) {
 
 ChafaCanvasMode CanvasModeFor(SymbolColours colours) {
   switch (colours) {
+    case SymbolColours::kMonochrome:
+      return CHAFA_CANVAS_MODE_FGBG;
     case SymbolColours::k8:
       return CHAFA_CANVAS_MODE_INDEXED_8;
     case SymbolColours::k16:
@@ -134,6 +136,8 @@ std::string_view BlackBackground(SymbolColours colours) {
       return "\x1b[48;2;0;0;0m";
     case SymbolColours::k256:
       return "\x1b[48;5;16m";
+    case SymbolColours::kMonochrome:
+      return "";
     default:
       return "\x1b[40m";
   }
@@ -250,6 +254,32 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
     bytes += encoded;
   }
   return bytes + "\x1b[0m";
+}
+
+std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+                                 const TerminalCells& terminal, int rows) {
+  TerminalCells area = terminal;
+  area.rows = rows;
+  const std::optional<PicturePlacement> placement =
+      PlacePicture(area, PictureMode::kSymbols, picture.width, picture.height);
+  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    return "";
+  }
+  const PictureOutput output{PictureMode::kSymbols, colours, quadrants};
+  const std::string encoded =
+      Encode(ScaledPixels(picture, *placement, kSymbolCell / 2), *placement, output);
+  const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
+  std::string bytes;
+  size_t start = 0;
+  while (start <= encoded.size()) {
+    size_t end = encoded.find('\n', start);
+    if (end == std::string::npos) end = encoded.size();
+    bytes += indent;
+    bytes.append(encoded, start, end - start);
+    bytes += "\x1b[0m\r\n";
+    start = end + 1;
+  }
+  return bytes;
 }
 
 std::string RemovePicture(PictureMode mode) {

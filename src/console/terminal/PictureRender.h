@@ -46,6 +46,12 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
 std::string RenderPicture(const Picture& picture, const PictureOutput& output,
                           const TerminalCells& terminal);
 
+// The picture as lines of symbols for the normal screen, as large as fits in the terminal's
+// width and `rows` rows, each line ended by a line feed: printed at the end of the program,
+// it stays in view above whatever comes after it.
+std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+                                 const TerminalCells& terminal, int rows);
+
 // The bytes that take a shown picture away again before text is drawn, where clearing the
 // text does not (kitty keeps its images above the text).
 std::string RemovePicture(PictureMode mode);
