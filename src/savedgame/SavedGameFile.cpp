@@ -44,15 +44,15 @@ std::string TemporaryNameFor(const std::string& target) {
   return target + ".v5tmp." + std::to_string(::getpid());
 }
 
-}  // namespace
-
-void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer) {
+void ReadFirstBytes(FileSystem& files, const std::string& path, SavedGameBuffer& buffer,
+                    bool forEditing) {
   constexpr FileRole role = FileRole::kSavedGameLoad;
-  OpenFile file(files, files.Open(path.c_str(), O_RDWR));
+  OpenFile file(files, files.Open(path.c_str(), forEditing ? O_RDWR : O_RDONLY));
   if (file.fd() < 0) Fail(role, FileStep::kOpen, errno);
   struct stat info {};
   if (files.Stat(file.fd(), &info) != 0) Fail(role, FileStep::kOpen, errno);
-  if (IsReadOnly(info)) Fail(role, FileStep::kOpen, EACCES);
+  if (forEditing && IsReadOnly(info)) Fail(role, FileStep::kOpen, EACCES);
+  if (S_ISDIR(info.st_mode)) Fail(role, FileStep::kOpen, EISDIR);
 
   size_t filled = 0;
   while (filled < buffer.size()) {
@@ -62,6 +62,17 @@ void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuff
     filled += static_cast<size_t>(n);
   }
   if (file.Close() != 0) Fail(role, FileStep::kClose, errno);
+}
+
+}  // namespace
+
+void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer) {
+  ReadFirstBytes(files, path, buffer, true);
+}
+
+void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
+                                 SavedGameBuffer& buffer) {
+  ReadFirstBytes(files, path, buffer, false);
 }
 
 void WriteSavedGameFile(FileSystem& files, const std::string& path,
