@@ -44,7 +44,9 @@ fuzz: deps
 	set -e; for fuzzer in $(FUZZ_BUILD)/fuzzers/*; do \
 	  name=$$(basename $$fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
-	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict $(FUZZ_BUILD)/corpus/$$name fuzz/seeds/$$name; \
+	  seeds=; if [ -d fuzz/seeds/$$name ]; then seeds=fuzz/seeds/$$name; fi; \
+	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict \
+	    $(FUZZ_BUILD)/corpus/$$name $$seeds; \
 	done
 
 clean:

@@ -15,7 +15,8 @@ struct NumberEntry {
   friend bool operator==(const NumberEntry&, const NumberEntry&) = default;
 };
 
-// Converts a kept text to a whole number, exactly, with integers only.
+// Converts a kept text to a whole number, exactly, with integers only. A whole value of 2^31
+// or more in magnitude fails at the position behind the text.
 NumberEntry ConvertNumber(std::string_view text);
 
 // ReadLine(maxChars), then ConvertNumber on the kept text.

@@ -11,12 +11,15 @@ void FailFileOperation(FileRole role, FileStep step, int systemError) {
 }
 
 void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
-                   std::span<uint8_t> into) {
-  OpenFile file(files, files.Open(path.c_str(), O_RDWR));
+                   std::span<uint8_t> into, FileAccess access) {
+  const bool editing = access == FileAccess::kEditing;
+  OpenFile file(files, files.Open(path.c_str(), editing ? O_RDWR : O_RDONLY));
   if (file.fd() < 0) FailFileOperation(role, FileStep::kOpen, errno);
   struct stat info {};
   if (files.Stat(file.fd(), &info) != 0) FailFileOperation(role, FileStep::kOpen, errno);
-  if (IsReadOnly(info)) FailFileOperation(role, FileStep::kOpen, EACCES);
+  if (editing && IsReadOnly(info)) FailFileOperation(role, FileStep::kOpen, EACCES);
+  // A directory opened for reading alone only fails at the first read.
+  if (S_ISDIR(info.st_mode)) FailFileOperation(role, FileStep::kOpen, EISDIR);
 
   size_t filled = 0;
   while (filled < into.size()) {

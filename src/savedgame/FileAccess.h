@@ -42,11 +42,14 @@ inline bool IsReadOnly(const struct stat& info) {
   return S_ISREG(info.st_mode) && !(info.st_mode & 0222);
 }
 
-// Opens an existing file for reading and writing (so a read-only file is refused), fills
-// `into` from the file's first byte and closes it; bytes after those are never read. Throws
-// RunTimeError for `role`. A file too short gives error 100, with the bytes it holds already
-// at the front of `into`.
+// How a file is opened to be read: for editing, for reading and writing, so that a read-only
+// file is refused as it always was; for viewing, for reading alone.
+enum class FileAccess { kEditing, kViewing };
+
+// Opens an existing file, fills `into` from the file's first byte and closes it; bytes after
+// those are never read. Throws RunTimeError for `role`. A file too short gives error 100,
+// with the bytes it holds already at the front of `into`.
 void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
-                   std::span<uint8_t> into);
+                   std::span<uint8_t> into, FileAccess access);
 
 }  // namespace v5

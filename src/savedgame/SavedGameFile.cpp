@@ -18,7 +18,12 @@ std::string TemporaryNameFor(const std::string& target) {
 }  // namespace
 
 void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer) {
-  ReadFileStart(files, path, FileRole::kSavedGameLoad, buffer);
+  ReadFileStart(files, path, FileRole::kSavedGameLoad, buffer, FileAccess::kEditing);
+}
+
+void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
+                                 SavedGameBuffer& buffer) {
+  ReadFileStart(files, path, FileRole::kSavedGameLoad, buffer, FileAccess::kViewing);
 }
 
 void WriteSavedGameFile(FileSystem& files, const std::string& path,

@@ -15,6 +15,11 @@ inline constexpr const char* kSavedGameFileName = "saved.gam";
 // read-only file is refused as it always was. Throws RunTimeError.
 void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer);
 
+// The same for a program that only looks at the file: it is opened for reading alone, so a
+// read-only file can be read. Throws RunTimeError.
+void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
+                                 SavedGameBuffer& buffer);
+
 // Replaces a saved game with the 4192 bytes, without ever leaving it half written: the bytes go
 // to a temporary file beside it, which is flushed and then renamed over the old one, keeping
 // its permissions. A symbolic link is followed, so the file it leads to is replaced. Throws

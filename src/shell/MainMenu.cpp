@@ -2,6 +2,11 @@
 
 #include "savedgame/SavedGameFile.h"
 #include "screens/CharacterScreen.h"
+#include "screens/EquipmentScreen.h"
+#include "screens/MiscellaneousScreen.h"
+#include "screens/ObjectsScreen.h"
+#include "screens/ReagentsScreen.h"
+#include "screens/SpellsScreen.h"
 
 namespace v5 {
 namespace {
@@ -49,6 +54,21 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
     switch (UpCase(console.ReadKey())) {
       case '1':
         EditCharacters(console, game);
+        break;
+      case '2':
+        EditSpells(console, game);
+        break;
+      case '3':
+        EditEquipment(console, game);
+        break;
+      case '4':
+        EditObjects(console, game);
+        break;
+      case '5':
+        EditReagentsScrollsPotions(console, game);
+        break;
+      case '6':
+        EditMiscellaneous(console, game);
         break;
       case '7':
         console.WriteAt(15, 0, 32, 22, "Saving to disk. ");

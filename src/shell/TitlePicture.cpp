@@ -47,7 +47,8 @@ void ShowTitlePicture(Console& console, FileSystem& files, const std::string& fi
   // Setting the graphics mode clears its memory, so a short file leaves the rest black.
   TitlePictureBytes bytes{};
   try {
-    ReadFileStart(files, fileName.substr(0, kLongestFileName), FileRole::kTitlePicture, bytes);
+    ReadFileStart(files, fileName.substr(0, kLongestFileName), FileRole::kTitlePicture, bytes,
+                  FileAccess::kEditing);
   } catch (const RunTimeError& error) {
     if (error.number == kErrorShortFile) {
       console.ShowPicture(ColourTitlePicture(DecodeTitlePicture(bytes)));

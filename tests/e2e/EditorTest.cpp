@@ -29,12 +29,17 @@ constexpr bool kKeyForTitlePicture = true;
 constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBrown = 3, kAnsiBlue = 4, kAnsiLightGrey = 7,
               kAnsiYellow = 11, kAnsiLightMagenta = 13, kAnsiWhite = 15;
 
+// Three named characters; the third's name holds a code page 437 letter, a control code's
+// glyph and a zero byte, and the third is dead (its health word blinks).
 std::vector<uint8_t> FixtureSave() {
   std::vector<uint8_t> bytes = test::PatternedSave(7);
-  const char* names[] = {"Alphonse", "Brunhild", "Cedricus"};
+  const uint8_t names[3][8] = {{'A', 'l', 'p', 'h', 'o', 'n', 's', 'e'},
+                               {'B', 'r', 'u', 'n', 'h', 'i', 'l', 'd'},
+                               {'C', 130, 'd', 'r', 'i', 'c', 1, 0}};
   for (int i = 0; i < 3; ++i) {
-    for (int k = 0; k < 8; ++k) bytes[32 * i + 2 + k] = static_cast<uint8_t>(names[i][k]);
+    for (int k = 0; k < 8; ++k) bytes[32 * i + 2 + k] = names[i][k];
   }
+  bytes[32 * 2 + 13] = 'D';
   return bytes;
 }
 
@@ -112,7 +117,10 @@ TEST_F(EditorTest, AltNOpensTheCharacterScreenAndRightShowsTheSecond) {
   session->Send("\x1b[C");
   ASSERT_TRUE(session->WaitForText(5, 15, "Brunhild")) << session->Row(5);
   session->Send("\x1bOC");  // the application cursor form
-  ASSERT_TRUE(session->WaitForText(5, 15, "Cedric")) << session->Row(5);
+  ASSERT_TRUE(session->WaitForText(5, 15, "C\u00e9dric\u263a ")) << session->Row(5);
+  EXPECT_EQ(session->Text(6, 16, 4), "Dead");
+  EXPECT_TRUE(session->Look(6, 16).blink);
+  EXPECT_EQ(session->Look(6, 16).fgIndex, kAnsiRed);
   // The menu redrew at once after the 0: its "Invalid:" never reached the terminal.
   EXPECT_EQ(session->output().find("Invalid:"), std::string::npos);
 }
@@ -142,6 +150,7 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
             "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
   EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiWhite);  // the colour effect ended in white
   EXPECT_EQ(session->Cursor(), std::make_pair(1, 13));
+  EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, RenamedFirstCharacterAndLevelAreSaved) {
@@ -191,8 +200,81 @@ TEST_P(SignalTest, WhileWaitingForAKeyEndsWith255AndSavesNothing) {
   }
 }
 
+TEST_F(EditorTest, RawModeWhileRunning) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  EXPECT_FALSE(session->TerminalSettingsRestored());
+  session->Send("\x03\x1a\x13\x11");  // Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q are keys, not signals
+  session->WaitForQuiet();
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BreakSignals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST_F(EditorTest, BreakDuringAPauseIsNoticedThere) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse"));
+  session->Send("M1");  // the second character may only be renamed: a message and a pause
+  ASSERT_TRUE(session->WaitForText(20, 19, "Sorry, you can only change your name."));
+  session->Signal(SIGINT);
+  EXPECT_EQ(session->WaitForExit(), 255);
+  // Ended in the pause: the message still stands and "^C" follows it.
+  EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
+  EXPECT_EQ(session->Text(21, 1, 2), "^C");
+}
+
+TEST_F(EditorTest, RunTimeErrorReportStandsOnTheLastScreen) {
+  ASSERT_EQ(::unlink(SavePath().c_str()), 0);
+  auto session = Start();
+  session->WaitForQuiet();
+  if (kKeyForTitlePicture && !session->ScreenContains("Vornak V")) session->Send(" ");
+  EXPECT_EQ(session->WaitForExit(), 2);
+  EXPECT_EQ(session->Text(6, 27, 26), "Vornak V Character Editor.");
+  // Written where the banner left the cursor, after the terminal was given back.
+  EXPECT_EQ(session->Text(15, 41, 21), "Runtime error 002 at ");
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+}
+
+class FatalSignalTest : public SignalTest {};
+
+TEST_P(FatalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const size_t written = session->output().size();
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 128 + GetParam());
+  EXPECT_NE(session->output().find("\x1b[?1049l", written), std::string::npos);
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fatal, FatalSignalTest,
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const size_t written = session->output().size();
+  // Sent from outside: typed, Ctrl-Z is a key. (The test's process group is orphaned, so the
+  // kernel does not actually stop the program; it gives the terminal back and takes it again.)
+  session->Signal(SIGTSTP);
+  session->WaitForQuiet();
+  const size_t left = session->output().find("\x1b[?1049l", written);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(session->output().find("\x1b[?1049h", left), std::string::npos);
+  EXPECT_TRUE(MenuShown(*session));
+  const size_t again = session->output().size();
+  session->Signal(SIGCONT);
+  session->WaitForQuiet();
+  EXPECT_NE(session->output().find("Main  Menu", again), std::string::npos);  // repainted
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(), 0);
+}
 
 TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   auto session = Start({}, 80, 24);

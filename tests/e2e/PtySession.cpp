@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -115,8 +116,9 @@ bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milli
 
 bool PtySession::WaitForText(int row, int column, std::string_view text,
                              std::chrono::milliseconds timeout) {
-  return WaitUntil([&] { return Text(row, column, static_cast<int>(text.size())) == text; },
-                   timeout);
+  int cells = 0;  // one per character of the UTF-8 text
+  for (char c : text) cells += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return WaitUntil([&] { return Text(row, column, cells) == text; }, timeout);
 }
 
 void PtySession::WaitForQuiet(std::chrono::milliseconds quiet) {
@@ -217,6 +219,13 @@ std::pair<int, int> PtySession::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
   return {pos.col + 1, pos.row + 1};
+}
+
+bool PtySession::TerminalSettingsRestored() const {
+  termios settings{};
+  if (::tcgetattr(master_, &settings) != 0) return false;
+  return (settings.c_lflag & ECHO) && (settings.c_lflag & ICANON) && (settings.c_lflag & ISIG) &&
+         (settings.c_iflag & IXON) && (settings.c_iflag & ICRNL);
 }
 
 }  // namespace v5::e2e

@@ -55,6 +55,9 @@ class PtySession {
   };
   CellLook Look(int row, int column) const;
   std::pair<int, int> Cursor() const;  // column, row
+  // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
+  // control.
+  bool TerminalSettingsRestored() const;
 
   // Every byte the program has written so far.
   const std::string& output() const { return output_; }

@@ -183,5 +183,30 @@ TEST(RunTimeErrorReportTest, ThreeDigitsAndPlace) {
             "Runtime error 101 at 0002:0005.\r\n");
 }
 
+// A program that only looks at the file reads a read-only one; the failures stay the same.
+TEST_F(SavedGameFileTest, ViewingReadsAReadOnlyFile) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(4);
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0444);
+  SavedGameBuffer buffer{};
+  ReadSavedGameFileForViewing(files, "saved.gam", buffer);
+  EXPECT_EQ(test::ToBytes(buffer), bytes);
+  EXPECT_THROW(ReadSavedGameFile(files, "saved.gam", buffer), RunTimeError);
+
+  auto failure = [&](const char* path) {
+    try {
+      ReadSavedGameFileForViewing(files, path, buffer);
+    } catch (const RunTimeError& error) {
+      return error.number;
+    }
+    return 0;
+  };
+  EXPECT_EQ(failure("missing.gam"), 2);
+  dir.WriteFile("short.gam", std::vector<uint8_t>(4191, 1));
+  EXPECT_EQ(failure("short.gam"), 100);
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(failure("folder"), 5);
+}
+
 }  // namespace
 }  // namespace v5

@@ -231,25 +231,22 @@ bool IsContinuation(char c) {
 
 Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
   const auto lead = static_cast<uint8_t>(bytes[0]);
-  size_t length = 0;
-  char32_t point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2, point = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3, point = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4, point = lead & 0x07;
+  // The length of a UTF-8 sequence from its lead byte, and the lead's bits of the code point.
+  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  char32_t point = lead & (0x7F >> length);
   bool valid = length > 0;
   for (size_t i = 1; valid && i < length; ++i) {
     if (i == bytes.size()) {
       if (!options.final) return Incomplete();
       valid = false;
-      break;
-    }
-    if (!IsContinuation(bytes[i]))
-      valid = false;
-    else
+    } else if (IsContinuation(bytes[i])) {
       point = (point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
+    } else {
+      valid = false;
+    }
   }
   if (valid) {
     const std::optional<uint8_t> code = CodeOfGlyph(point);
@@ -258,9 +255,8 @@ Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
     return Nothing(length);
   }
   // Not UTF-8: a terminal that sends Alt as the eighth bit.
-  if (const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F)))
-    return Key(1, Special(scan));
-  return Nothing(1);
+  const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F));
+  return scan != 0 ? Key(1, Special(scan)) : Nothing(1);
 }
 
 Decoded DecodeLineEnd(std::string_view bytes, const DecodeOptions& options) {

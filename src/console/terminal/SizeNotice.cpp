@@ -1,32 +1,32 @@
 #include "console/terminal/SizeNotice.h"
 
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace v5 {
 
 std::string RenderSizeNotice(int columns, int rows) {
-  const std::string message = "The editor needs a terminal of 80 x 25 characters. This one is " +
-                              std::to_string(columns) + " x " + std::to_string(rows) +
-                              ". Please make it larger.";
+  // The sizes stay whole on one line however narrow the terminal.
+  const std::string needed = "80 x 25";
+  const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
+  const std::vector<std::string> words = {
+      "The",  "editor", "needs", "a",       "terminal", "of",   needed, "characters.",
+      "This", "one",    "is",    has + ".", "Please",   "make", "it",   "larger."};
   std::vector<std::string> lines(1);
-  std::istringstream words(message);
-  for (std::string word; words >> word;) {
+  for (const std::string& word : words) {
     std::string& line = lines.back();
-    if (line.empty())
+    if (line.empty()) {
       line = word;
-    else if (static_cast<int>(line.size() + 1 + word.size()) <= columns)
+    } else if (static_cast<int>(line.size() + 1 + word.size()) <= columns) {
       line += ' ' + word;
-    else
+    } else {
       lines.push_back(word);
+    }
   }
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
-  const int width = columns > 0 ? columns : 1;
-  int row = 1;
-  for (const std::string& line : lines) {
-    if (rows > 0 && row > rows) break;
-    out += "\x1b[" + std::to_string(row) + "H" + line.substr(0, static_cast<size_t>(width));
-    ++row;
+  for (int row = 1; row <= static_cast<int>(lines.size()) && (rows <= 0 || row <= rows); ++row) {
+    out += "\x1b[" + std::to_string(row) + "H" +
+           lines[row - 1].substr(0, static_cast<size_t>(columns > 0 ? columns : 1));
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #include "console/terminal/TerminalPlatform.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -97,12 +98,16 @@ void TerminalPlatform::Flush() {
   std::string_view left = pending_;
   while (!left.empty() && !gone_) {
     const ssize_t n = ::write(outputFd_, left.data(), left.size());
-    if (n > 0)
+    if (n > 0) {
       left.remove_prefix(static_cast<size_t>(n));
-    else if (n < 0 && errno == EINTR)
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd writable{outputFd_, POLLOUT, 0};  // a terminal someone left non-blocking
+      ::poll(&writable, 1, 1000);
+    } else if (n < 0 && errno == EINTR) {
       continue;
-    else
+    } else {
       gone_ = true;
+    }
   }
   pending_.clear();
   if (gone_) ForgetTerminalOutput();

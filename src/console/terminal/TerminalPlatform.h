@@ -66,7 +66,7 @@ class TerminalPlatform : public Platform {
   void CheckSize();
   void Flush();
   void Send(std::string_view bytes);
-  // Acts on signals other than the break; returns false when the program must end.
+  // Acts on the signals that are no break: stop, continue, resize, hang-up.
   void HandleSignals(unsigned events);
   PictureOutput ChoosePictureOutputHere();
   // Draws the picture on show to fit the terminal as it is now.

@@ -1,0 +1,84 @@
+#include "screens/EquipmentScreen.h"
+
+#include <algorithm>
+
+#include "console/KeyCodes.h"
+#include "console/NumberEntry.h"
+#include "screens/EquipmentNames.h"
+#include "screens/ThreeColumnList.h"
+
+namespace v5 {
+namespace {
+
+constexpr ListHelpLine kHelpLines[] = {
+    {16, 21, "[Q] to quit, <Cursor> moves bar, <Ret> to edit,"},
+    {13, 22, "<F1> change all, <F2> Reset to Zero. Ranges from 0-99"},
+};
+
+static_assert(std::ranges::all_of(kEquipmentNames, [](std::string_view name) {
+  return name.size() <= kListNameWidth;
+}));
+
+constexpr ListLayout kLayout{"Equiptment List", 27, kEquipmentNames, kHelpLines};
+
+// Always cleared to black, whatever background the bar left in force.
+void DrawEquipmentScreen(Console& console, const SavedGame& game, const BarPosition& bar) {
+  console.SetBackground(0);
+  console.ClearScreen();
+  DrawThreeColumnList(console, kLayout, game.EquipmentCounts, bar);
+}
+
+// Every entry is stored, a failed conversion as its 0. The prompt stays on its line until
+// something overwrites it.
+void EditOneItem(Console& console, SavedGame& game, const BarPosition& bar) {
+  console.WriteAt(15, 0, 1, 23, "How many ");
+  console.WriteAt(14, 0, 10, 23, kEquipmentNames[bar.index - 1]);
+  console.WriteText("s do you want? ");
+  const NumberEntry entry = ReadNumber(console, 2);
+  game.EquipmentCounts[bar.index] = static_cast<int16_t>(entry.value);
+  WriteCountAtBar(console, bar, game.EquipmentCounts[bar.index]);
+}
+
+void ChangeAllItems(Console& console, SavedGame& game) {
+  console.WriteAt(15, 0, 1, 23, "Change all items to? ");
+  const NumberEntry entry = ReadNumber(console, 2);
+  game.EquipmentCounts.Fill(static_cast<int16_t>(entry.value));
+}
+
+}  // namespace
+
+void EditEquipment(Console& console, SavedGame& game) {
+  BarPosition current;
+  BarPosition previous;
+  DrawEquipmentScreen(console, game, previous);
+  bool quit = false;
+  while (!quit) {
+    WriteCommandPrompt(console);
+    // Not up-cased: lower-case h, p, k and m do nothing here.
+    const uint8_t code = console.ReadKey();
+    RepaintBar(console, kEquipmentNames, previous, current);
+    previous = current;
+    switch (code) {
+      case kReturn:
+        EditOneItem(console, game, current);
+        break;
+      case kScanF1:  // also ";"
+        ChangeAllItems(console, game);
+        DrawEquipmentScreen(console, game, previous);
+        break;
+      case kScanF2:  // also "<"
+        game.EquipmentCounts.Fill(0);
+        DrawEquipmentScreen(console, game, previous);
+        break;
+      case 'Q':  // also PgDn
+      case 'q':
+        quit = true;
+        break;
+      default:
+        MoveBar(current, code);
+        break;
+    }
+  }
+}
+
+}  // namespace v5

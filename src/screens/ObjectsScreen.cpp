@@ -1,0 +1,129 @@
+#include "screens/ObjectsScreen.h"
+
+#include <string>
+
+#include "console/KeyCodes.h"
+#include "console/NumberEntry.h"
+#include "screens/ObjectNames.h"
+
+namespace v5 {
+namespace {
+
+constexpr int kNameColumn = 7;
+constexpr int kFirstRow = 4;  // object k stands on row k + 3
+constexpr int kNameWidth = 20;
+constexpr int kPromptRow = 21;
+
+constexpr int RowOf(int k) {
+  return k + kFirstRow - 1;
+}
+std::string_view NameOf(int k) {
+  return kObjectNames.at(static_cast<size_t>(k - 1));
+}
+
+void DrawObjectLine(Console& console, SavedGame& game, int k) {
+  console.WriteNumber(k, 3);
+  console.WriteText(".  ");
+  std::string name(NameOf(k));
+  name.resize(kNameWidth, ' ');
+  console.WriteText(name);
+  int16_t& entry = game.ObjectCounts[k];
+  if (IsCountedObject(k)) {
+    console.WriteNumber(entry, 4);
+  } else if (entry > 0) {
+    // Any Yes is stored as 255 from here on, so that switching with 255 - v gives 0 again.
+    entry = kObjectYes;
+    console.WriteText("Yes", 4);
+  } else {
+    console.WriteText("No", 4);
+  }
+  console.EndLine();
+}
+
+void DrawObjectsScreen(Console& console, SavedGame& game) {
+  console.SetBackground(0);
+  console.ClearScreen();
+  console.WriteLineAt(4, 1, 34, 3, "Objects List");
+  console.SetTextColour(14);
+  for (int k = 1; k <= kObjectCount; ++k) DrawObjectLine(console, game, k);
+  console.WriteLineAt(2, 0, 9, 22, "[Q] to quit, Up/Down cursor moves bar, Left/Right cursor");
+  console.WriteLineAt(2, 0, 10, 23, "Yes/No, <Return> to edits stat,<F1> Default, <F2> Max");
+}
+
+void SwitchFlag(Console& console, SavedGame& game, int k) {
+  int16_t& entry = game.ObjectCounts[k];
+  entry = static_cast<int16_t>(kObjectYes - entry);
+  console.WriteLineAt(4, 0, 28, RowOf(k), entry == kObjectYes ? "Yes" : " No");
+}
+
+void EditCount(Console& console, SavedGame& game, int k) {
+  console.WriteAt(15, 0, 1, kPromptRow, "How many ");
+  console.WriteAt(14, 0, 10, kPromptRow, NameOf(k));
+  console.WriteText("s do you want? ");
+  const NumberEntry entry = ReadNumber(console, 2);
+  // The code is not consulted: an entry that does not convert gives 0, which is stored.
+  if (entry.value >= 0 && entry.value <= 99) {
+    game.ObjectCounts[k] = static_cast<int16_t>(entry.value);
+  }
+  console.SetTextColour(4);
+  console.MoveCursor(29, RowOf(k));
+  console.WriteNumber(game.ObjectCounts[k], 2);
+  console.EndLine();
+}
+
+void SetDefaults(SavedGame& game) {
+  game.ObjectCounts.Fill(kObjectNo);
+  game.ObjectCounts[13] = kObjectYes;  // the Pocket Watch
+}
+
+void SetMaximum(SavedGame& game) {
+  for (int k = 1; k <= kObjectCount; ++k) {
+    game.ObjectCounts[k] = IsCountedObject(k) ? 99 : kObjectYes;
+  }
+}
+
+}  // namespace
+
+void EditObjects(Console& console, SavedGame& game) {
+  int current = 1;
+  int previous = 1;
+  DrawObjectsScreen(console, game);
+  bool quit = false;
+  while (!quit) {
+    console.WriteLineAt(11, 1, kNameColumn, RowOf(previous), NameOf(previous));
+    console.WriteLineAt(1, 15, kNameColumn, RowOf(current), NameOf(current));
+    previous = current;
+    console.WriteAt(13, 0, 36, 24, "Command: ");
+    switch (console.ReadKey()) {
+      case kScanUp:
+        current = current == 1 ? kObjectCount : current - 1;
+        break;
+      case kScanDown:
+        current = current == kObjectCount ? 1 : current + 1;
+        break;
+      case kScanLeft:
+      case kScanRight:
+        if (!IsCountedObject(current)) SwitchFlag(console, game, current);
+        break;
+      case kReturn:
+        if (IsCountedObject(current)) EditCount(console, game, current);
+        break;
+      case kScanF1:
+        SetDefaults(game);
+        DrawObjectsScreen(console, game);
+        break;
+      case kScanF2:
+        SetMaximum(game);
+        DrawObjectsScreen(console, game);
+        break;
+      case 'Q':
+      case 'q':
+        quit = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace v5

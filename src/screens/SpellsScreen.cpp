@@ -1,0 +1,89 @@
+#include "screens/SpellsScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/KeyCodes.h"
+#include "console/NumberEntry.h"
+#include "screens/SpellNames.h"
+#include "screens/ThreeColumnList.h"
+
+namespace v5 {
+namespace {
+
+constexpr ListHelpLine kHelpLines[] = {
+    {22, 19, "<Q> to quit, <Cursors> keys move bar"},
+    {11, 20, "<Ret> edit spell, <F1> to change all, <F2> Reset to Zero,"},
+    {29, 21, "Number range from 0-99"},
+};
+
+static_assert(std::ranges::all_of(kSpellNames, [](std::string_view name) {
+  return name.size() <= kListNameWidth;
+}));
+
+constexpr ListLayout kLayout{"Spells  List", 30, kSpellNames, kHelpLines};
+
+// Cleared in whatever colours the last output left: black from the menu and after F1, light
+// grey after F2.
+void DrawSpellsScreen(Console& console, const SavedGame& game, const BarPosition& bar) {
+  console.ClearScreen();
+  DrawThreeColumnList(console, kLayout, game.SpellCounts, bar);
+}
+
+// Every entry is stored, a failed conversion as its 0.
+void EditOneSpell(Console& console, SavedGame& game, const BarPosition& bar) {
+  console.WriteAt(15, 0, 1, 23, "How many ");
+  console.WriteAt(14, 0, 10, 23, kSpellNames[bar.index - 1]);
+  console.SetTextColour(15);
+  console.WriteText(" do you want?");
+  const NumberEntry entry = ReadNumber(console, 2);
+  game.SpellCounts[bar.index] = static_cast<int16_t>(entry.value);
+  WriteCountAtBar(console, bar, game.SpellCounts[bar.index]);
+  console.WriteLineAt(15, 0, 1, 23, std::string(47, ' '));
+}
+
+void ChangeAllSpells(Console& console, SavedGame& game) {
+  console.WriteAt(15, 0, 1, 23, "Change all spell numbers to? ");
+  const NumberEntry entry = ReadNumber(console, 2);
+  if (entry.code == 0 && entry.value >= 0 && entry.value < 100) {
+    game.SpellCounts.Fill(static_cast<int16_t>(entry.value));
+  }
+}
+
+}  // namespace
+
+void EditSpells(Console& console, SavedGame& game) {
+  BarPosition current;
+  BarPosition previous;
+  DrawSpellsScreen(console, game, previous);
+  bool quit = false;
+  while (!quit) {
+    WriteCommandPrompt(console);
+    // Up-cased, so the lower-case letters act like the capitals and their special keys.
+    const uint8_t code = UpCase(console.ReadKey());
+    RepaintBar(console, kSpellNames, previous, current);
+    console.SetTextColour(15);
+    previous = current;
+    switch (code) {
+      case kReturn:
+        EditOneSpell(console, game, current);
+        break;
+      case kScanF1:  // also ";"
+        ChangeAllSpells(console, game);
+        DrawSpellsScreen(console, game, previous);
+        break;
+      case kScanF2:  // also "<"
+        game.SpellCounts.Fill(0);
+        DrawSpellsScreen(console, game, previous);
+        break;
+      case 'Q':  // also "q" and PgDn
+        quit = true;
+        break;
+      default:
+        MoveBar(current, code);
+        break;
+    }
+  }
+}
+
+}  // namespace v5

@@ -1,0 +1,109 @@
+#include "screens/ThreeColumnList.h"
+
+#include <string>
+
+#include "console/KeyCodes.h"
+
+namespace v5 {
+namespace {
+
+constexpr int kColumnStep = 23;
+constexpr int kFirstNameColumn = 6;
+constexpr int kLastNameColumn = kFirstNameColumn + 2 * kColumnStep;
+constexpr int kTopRow = 2;
+constexpr int kBottomRow = 17;
+constexpr int kRowsPerColumn = kBottomRow - kTopRow + 1;
+
+void WriteCell(Console& console, int index, std::string_view name, int16_t count) {
+  std::string padded(name);
+  if (padded.size() < kListNameWidth) padded.resize(kListNameWidth, ' ');
+  console.WriteNumber(index, 3);
+  console.WriteText(". ");
+  console.WriteText(padded);
+  console.WriteNumber(count, 3);
+}
+
+void PaintName(Console& console, ListNames names, const BarPosition& at, bool highlighted) {
+  // The bar covers the name's own characters, not the blanks behind it.
+  if (highlighted) {
+    console.WriteLineAt(1, 15, at.column, at.row, names[at.index - 1]);
+  } else {
+    console.WriteLineAt(11, 1, at.column, at.row, names[at.index - 1]);
+  }
+}
+
+}  // namespace
+
+void DrawThreeColumnList(Console& console, const ListLayout& layout, const ListCounts& counts,
+                         const BarPosition& bar) {
+  console.WriteLineAt(4, 1, layout.titleColumn, 1, layout.title);
+  console.SetTextColour(14);
+  for (int row = 1; row <= kRowsPerColumn; ++row) {
+    for (int index = row; index <= kListEntries; index += kRowsPerColumn) {
+      WriteCell(console, index, layout.names[index - 1], counts[index]);
+    }
+    console.EndLine();
+  }
+  for (const ListHelpLine& line : layout.helpLines) {
+    console.WriteLineAt(2, 0, line.column, line.row, line.text);
+  }
+  PaintName(console, layout.names, bar, true);
+}
+
+void RepaintBar(Console& console, ListNames names, const BarPosition& previous,
+                const BarPosition& current) {
+  PaintName(console, names, previous, false);
+  PaintName(console, names, current, true);
+}
+
+bool MoveBar(BarPosition& bar, uint8_t code) {
+  switch (code) {
+    case kScanUp:
+      bar.row -= 1;
+      bar.index -= 1;
+      if (bar.row == kTopRow - 1) {
+        bar.row = kBottomRow;
+        bar.index += kRowsPerColumn;
+      }
+      return true;
+    case kScanDown:
+      bar.row += 1;
+      bar.index += 1;
+      if (bar.row == kBottomRow + 1) {
+        bar.row = kTopRow;
+        bar.index -= kRowsPerColumn;
+      }
+      return true;
+    case kScanRight:
+      bar.column += kColumnStep;
+      bar.index += kRowsPerColumn;
+      if (bar.column > 60) {
+        bar.column = kFirstNameColumn;
+        bar.index -= kListEntries;
+      }
+      return true;
+    case kScanLeft:
+      bar.column -= kColumnStep;
+      bar.index -= kRowsPerColumn;
+      // Left of the first column the column is -17: the test is signed.
+      if (bar.column < 0) {
+        bar.column = kLastNameColumn;
+        bar.index += kListEntries;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WriteCommandPrompt(Console& console) {
+  console.WriteAt(13, 0, 36, 24, "Command: ");
+}
+
+void WriteCountAtBar(Console& console, const BarPosition& bar, int16_t count) {
+  console.SetTextColour(4);
+  console.MoveCursor(bar.column + kListNameWidth, bar.row);
+  console.WriteNumber(count, 3);
+}
+
+}  // namespace v5

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "console/terminal/KeyInput.h"
+
+namespace v5 {
+namespace {
+
+using namespace std::chrono_literals;
+
+class KeyInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::pipe(pipe_), 0); }
+  void TearDown() override {
+    ::close(pipe_[0]);
+    if (pipe_[1] >= 0) ::close(pipe_[1]);
+  }
+  void Write(std::string_view bytes) {
+    ASSERT_EQ(::write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void CloseInput() {
+    ::close(pipe_[1]);
+    pipe_[1] = -1;
+  }
+
+  int pipe_[2] = {-1, -1};
+  SignalWatch signals_;
+};
+
+TEST_F(KeyInputTest, AnswerToAQueryLeavesTheKeysTypedMeanwhile) {
+  KeyInput input(pipe_[0], signals_, false);
+  Write("a\x1b[?64;1;2;6cb");
+  const auto answer = input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 1s);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "\x1b[?64;1;2;6c");
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character('a'));
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character('b'));
+}
+
+TEST_F(KeyInputTest, QueryWithoutAnswerTimesOutAndKeepsTheKeys) {
+  KeyInput input(pipe_[0], signals_, false);
+  Write("x");
+  EXPECT_FALSE(input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 30ms));
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character('x'));
+}
+
+TEST_F(KeyInputTest, EndOfInputDecodesWhatIsLeftThenEnds) {
+  KeyInput input(pipe_[0], signals_, true);
+  Write("\x1b[C\x1b");
+  CloseInput();
+  EXPECT_EQ(input.Wait(std::nullopt).key, Special(kScanRight));
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character(kEsc));  // at once, no timeout
+  EXPECT_EQ(input.Wait(std::nullopt).kind, KeyInput::Event::Kind::kEnded);
+  EXPECT_EQ(input.Wait(std::nullopt).kind, KeyInput::Event::Kind::kEnded);
+}
+
+TEST_F(KeyInputTest, SignalEndsTheWaitAndTimeEndsAPause) {
+  KeyInput input(pipe_[0], signals_, false);
+  ::raise(SIGWINCH);
+  const KeyInput::Event event = input.Wait(std::nullopt);
+  EXPECT_EQ(event.kind, KeyInput::Event::Kind::kSignals);
+  EXPECT_EQ(event.signals, unsigned{SignalWatch::kResize});
+  Write("k");  // a pause leaves the keys alone
+  EXPECT_EQ(input.Wait(KeyDecoder::Clock::now() + 20ms, false).kind,
+            KeyInput::Event::Kind::kTimeout);
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character('k'));
+}
+
+}  // namespace
+}  // namespace v5

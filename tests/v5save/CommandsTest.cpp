@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "Commands.h"
+#include "support/FailingFileSystem.h"
+#include "support/GameDirectory.h"
+
+namespace v5::save {
+namespace {
+
+using test::FailingFileSystem;
+using Operation = FailingFileSystem::Operation;
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  test::GameDirectory dir;
+  std::string out;
+  std::string err;
+  std::string input;
+
+  int Run(const std::vector<std::string>& arguments, FileSystem& files) {
+    std::istringstream in(input);
+    std::ostringstream outStream;
+    std::ostringstream errStream;
+    const int code = RunV5Save(arguments, files, in, outStream, errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return code;
+  }
+  int Run(const std::vector<std::string>& arguments) {
+    PosixFileSystem files;
+    return Run(arguments, files);
+  }
+
+  // A patterned save with the values that some assignments below start from.
+  static std::vector<uint8_t> Fixture() {
+    std::vector<uint8_t> bytes = test::PatternedSave(5);
+    bytes[96 + 13] = 'P';  // character 4 is poisoned
+    bytes[0x217] = 0;      // no Pocket Watch
+    bytes[0x20D] = 0;      // no Amulet
+    bytes[0x209] = 7;      // a Grapple, held as 7
+    return bytes;
+  }
+
+  static std::vector<uint8_t> Edited(std::vector<uint8_t> bytes, size_t offset,
+                                     const std::vector<uint8_t>& with) {
+    std::copy(with.begin(), with.end(), bytes.begin() + static_cast<long>(offset));
+    return bytes;
+  }
+};
+
+TEST_F(CommandsTest, JsonOfAnUneditedFileAppliesBackByteForByte) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    // Random bytes give names with any byte, negative words and counts beyond every range.
+    const std::vector<uint8_t> bytes = test::PatternedSave(seed);
+    dir.WriteFile("saved.gam", bytes);
+    ASSERT_EQ(Run({"show", "--json"}), 0) << err;
+    dir.WriteFile("game.json", std::vector<uint8_t>(out.begin(), out.end()));
+    ASSERT_EQ(Run({"apply", "game.json"}), 0) << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  }
+}
+
+TEST_F(CommandsTest, AppliedJsonChangesOnlyTheValuesItChanges) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ASSERT_EQ(Run({"show", "--json"}), 0);
+  std::string json = out;
+  const std::string gold = "\"gold\": ";
+  const size_t at = json.find(gold) + gold.size();
+  json.replace(at, json.find(',', at) - at, "1234");
+  input = json;
+  ASSERT_EQ(Run({"apply", "-"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {0xD2, 0x04}));
+
+  input = R"({"char1.name": "\u00e9t\u0000\u00ff", "spell.In Lor": 9})";
+  ASSERT_EQ(Run({"apply", "--force", "-"}), 0) << err;
+  const std::vector<uint8_t> withGold = Edited(bytes, 0x204, {0xD2, 0x04});
+  EXPECT_EQ(dir.ReadFile("saved.gam"),
+            Edited(Edited(withGold, 2, {0xE9, 't', 0, 0xFF, 0, 0, 0, 0}), 0x24A, {9}));
+}
+
+struct Landing {
+  std::vector<std::string> arguments;
+  size_t offset;
+  std::vector<uint8_t> bytes;
+};
+
+TEST_F(CommandsTest, SetLandsEachKindOfValueAtItsBytes) {
+  const Landing landings[] = {
+      {{"food=9999"}, 0x202, {0x0F, 0x27}},
+      {{"gold=0"}, 0x204, {0, 0}},
+      {{"keys=99"}, 0x206, {99}},
+      {{"gems=0"}, 0x207, {0}},
+      {{"torches=5"}, 0x208, {5}},
+      {{"char1.name=Bob"}, 2, {'B', 'o', 'b', 0, 0, 0, 0, 0}},
+      {{"char1.name="}, 2, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {{"char4.health=good"}, 96 + 13, {'G'}},
+      {{"char5.health=dead"}, 128 + 13, {'D'}},
+      {{"char6.health=Poisoned"}, 160 + 13, {'P'}},
+      {{"char1.level=99"}, 24, {99}},
+      {{"char2.str=45"}, 32 + 14, {45}},
+      {{"char2.dex=1"}, 32 + 15, {1}},
+      {{"char2.int=32"}, 32 + 16, {32}},
+      {{"char2.mag=99"}, 32 + 17, {99}},
+      {{"char3.hp=300"}, 64 + 18, {0x2C, 0x01}},
+      {{"char3.hm=9999"}, 64 + 20, {0x0F, 0x27}},
+      {{"char16.exp=7200"}, 480 + 22, {0x20, 0x1C}},
+      {{"object.Grapple=no"}, 0x209, {0}},
+      {{"object.Grapple=yes"}, 0x209, {7}},  // already Yes: the byte stays
+      {{"object.\"Pocket Watch\"=yes"}, 0x217, {255}},
+      {{"object.4=YES"}, 0x20D, {255}},
+      {{"object.2=12"}, 0x20A, {12}},
+      {{"object.Skull keys=0"}, 0x20B, {0}},
+      {{"spell.\"In Lor\"=7"}, 0x24A, {7}},
+      {{"spell.48=99"}, 0x279, {99}},
+      {{"equipment.17=3"}, 0x22A, {3}},
+      {{"equipment.Ankh=2"}, 0x249, {2}},
+      {{"scroll.1=4"}, 0x27A, {4}},
+      {{"potion.White=8"}, 0x289, {8}},
+      {{"reagent.Sulfur Ash=6"}, 0x2AA, {6}},
+      {{"reagent.8=0"}, 0x2B1, {0}},
+      {{"--force", "gold=-2"}, 0x204, {0xFE, 0xFF}},
+      {{"--force", "char1.hp=-1"}, 18, {0xFF, 0xFF}},
+      {{"char1.exp=32767"}, 22, {0xFF, 0x7F}},
+      {{"--force", "spell.1=255"}, 0x24A, {255}},
+      {{"--force", "char7.level=0"}, 192 + 24, {0}},
+      {{"--force", "char7.health=0"}, 192 + 13, {0}},
+      {{"--force", "object.Crown=1"}, 0x20E, {1}},
+      {{"--force", "char9.name=a\\x00\\xFF\\\\"}, 256 + 2, {'a', 0, 0xFF, '\\', 0, 0, 0, 0}},
+  };
+  for (const Landing& landing : landings) {
+    const std::vector<uint8_t> bytes = Fixture();
+    dir.WriteFile("saved.gam", bytes);
+    std::vector<std::string> arguments = {"set"};
+    arguments.insert(arguments.end(), landing.arguments.begin(), landing.arguments.end());
+    ASSERT_EQ(Run(arguments), 0) << landing.arguments.back() << ": " << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, landing.offset, landing.bytes))
+        << landing.arguments.back();
+  }
+}
+
+TEST_F(CommandsTest, GetShowsWhatSetTakes) {
+  dir.WriteFile("other.gam", Fixture());
+  const std::pair<const char*, const char*> cases[] = {
+      {"char1.name=Bob", "Bob\n"}, {"char4.health=dead", "dead\n"}, {"object.13=yes", "yes\n"},
+      {"gold=1234", "1234\n"},     {"spell.In Lor=5", "5\n"},
+  };
+  for (const auto& [assignment, shown] : cases) {
+    ASSERT_EQ(Run({"set", assignment, "other.gam"}), 0) << err;
+    const std::string key(assignment, std::string(assignment).find('='));
+    ASSERT_EQ(Run({"get", key, "other.gam"}), 0) << err;
+    EXPECT_EQ(out, shown);
+  }
+}
+
+struct Refusal {
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
+  const Refusal refusals[] = {
+      {{"gold=10000"}, "gold: 10000 is out of range; allowed 0 to 9999"},
+      {{"food=-1"}, "allowed 0 to 9999 (--force allows -32768 to 32767)"},
+      {{"keys=100"}, "keys: 100 is out of range; allowed 0 to 99"},
+      {{"char1.level=0"}, "char1.level: 0 is out of range; allowed 1 to 99"},
+      {{"char1.level=100"}, "allowed 1 to 99 (--force allows 0 to 255)"},
+      {{"char3.hp=0"}, "char3.hp: 0 is out of range; allowed 1 to 32767"},
+      {{"char3.exp=32768"}, "allowed 1 to 32767 (--force allows -32768 to 32767)"},
+      {{"spell.1=-1"}, "spell.In Lor: -1 is out of range; allowed 0 to 99"},
+      {{"equipment.Ankh=100"}, "allowed 0 to 99"},
+      {{"object.2=100"}, "allowed 0 to 99"},
+      {{"char1.str=abc"}, "char1.str: \"abc\" is not a whole number; allowed 1 to 99"},
+      {{"char1.str=1.5"}, "is not a whole number"},
+      {{"char2.name=Bob"}, "char2.name: the editor renames only character 1"},
+      {{"char1.name=Bartholomew"}, "longer than 8 characters"},
+      {{"char1.name=B\\x01b"}, "printable ASCII"},
+      {{"char3.health=sick"}, "allowed good, poisoned or dead"},
+      {{"char3.health=71"}, "allowed good, poisoned or dead (--force allows 0 to 255)"},
+      {{"object.Grapple=3"}, "allowed yes or no"},
+      {{"char1.gender=male"}, "char1.gender: cannot be changed"},
+      {{"char1.class=fighter"}, "char1.class: cannot be changed"},
+      {{"luck=5"}, "unknown key luck"},
+      {{"--force", "spell.1=256"}, "allowed 0 to 255"},
+      {{"--force", "gold=32768"}, "allowed -32768 to 32767"},
+      {{"--force", "char2.name=Bartholomew"}, "longer than 8 characters"},
+      {{"--force", "char2.health=-1"}, "allowed 0 to 255"},
+  };
+  std::vector<uint8_t> bytes = Fixture();
+  bytes[11] = 12, bytes[12] = 'B';  // character 1 is a female bard
+  bytes[24] = 5;
+  for (const Refusal& refusal : refusals) {
+    dir.WriteFile("saved.gam", bytes);
+    std::vector<std::string> arguments = {"set", "food=100"};
+    arguments.insert(arguments.end(), refusal.arguments.begin(), refusal.arguments.end());
+    arguments.push_back("spell.2=3");
+    EXPECT_EQ(Run(arguments), 1) << refusal.arguments.back();
+    EXPECT_NE(err.find(refusal.message), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing was written"), std::string::npos) << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes) << refusal.arguments.back();
+  }
+
+  // The same checks hold for a JSON document.
+  dir.WriteFile("saved.gam", bytes);
+  input = R"({"food": 100, "gold": 10000, "char1.name": "\u0100", "spell.1": "5", "x": 1,
+              "char1.str": 2e1, "char1.dex": [1]})";
+  EXPECT_EQ(Run({"apply", "-"}), 1);
+  for (const char* message :
+       {"gold: 10000 is out of range", "char1.name: a character beyond U+00FF",
+        "spell.In Lor: \"5\" is not a whole number", "unknown key x", "char1.str: 2e1",
+        "char1.dex: takes a number or a string"}) {
+    EXPECT_NE(err.find(message), std::string::npos) << message << " in " << err;
+  }
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+TEST_F(CommandsTest, ApplyRefusesABrokenDocument) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  dir.WriteFile("broken.json", {'{', '\n', '"', 'g', 'o', 'l', 'd', '"', ':', '1', ',', '}'});
+  EXPECT_EQ(Run({"apply", "broken.json"}), 1);
+  EXPECT_EQ(err, "v5save: broken.json:2:10: expected a member name in double quotes\n");
+  input = "[1]";
+  EXPECT_EQ(Run({"apply", "-"}), 1);
+  EXPECT_NE(err.find("must be one JSON object"), std::string::npos);
+  EXPECT_EQ(Run({"apply", "missing.json"}), 1);
+  EXPECT_EQ(err, "v5save: cannot read missing.json: file not found (error 002)\n");
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+TEST_F(CommandsTest, DiffNamesExactlyTheEditedValues) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("a.gam", bytes);
+  dir.WriteFile("b.gam", bytes);
+  ASSERT_EQ(Run({"diff", "a.gam", "a.gam"}), 0);
+  EXPECT_EQ(out, "");
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  EXPECT_EQ(out, "");
+
+  ASSERT_EQ(Run({"set", "char1.name=Bob", "char4.health=good", "gold=1234",
+                 "object.Pocket Watch=yes", "spell.48=42", "b.gam"}),
+            0)
+      << err;
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"get", "char1.name", "a.gam"}), 0);
+  const std::string name = out.substr(0, out.size() - 1);
+  ASSERT_EQ(Run({"get", "gold", "a.gam"}), 0);
+  const std::string gold = out.substr(0, out.size() - 1);
+  ASSERT_EQ(Run({"get", "spell.48", "a.gam"}), 0);
+  const std::string spell = out.substr(0, out.size() - 1);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  EXPECT_EQ(out, "char1.name: " + name +
+                     " -> Bob\n"
+                     "char4.health: poisoned -> good\n"
+                     "gold: " +
+                     gold +
+                     " -> 1234\n"
+                     "object.Pocket Watch: no -> yes\n"
+                     "spell.Vas Rel Por: " +
+                     spell +
+                     " -> 42\n"
+                     "0 bytes differ outside the interpreted fields\n");
+
+  // Bytes outside the fields are counted; bytes that mean the same are told apart.
+  std::vector<uint8_t> mine = bytes;
+  std::vector<uint8_t> other = bytes;
+  other[0x200] ^= 1, other[0x20C] ^= 1, other[4191] ^= 1, other[10] ^= 1;
+  other[96 + 13] = 'D', other[128 + 13] = 'X', mine[128 + 13] = 'G';
+  dir.WriteFile("a.gam", mine);
+  dir.WriteFile("b.gam", other);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  EXPECT_EQ(out,
+            "char4.health: poisoned -> dead\n"
+            "char5.health: good (byte 71) -> good (byte 88)\n"
+            "4 bytes differ outside the interpreted fields\n");
+}
+
+TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
+  const std::vector<uint8_t> bytes = Fixture();
+  const std::pair<Operation, int> failures[] = {{Operation::kWrite, ENOSPC},
+                                                {Operation::kFlush, EIO},
+                                                {Operation::kRename, EACCES},
+                                                {Operation::kChangeMode, EPERM}};
+  for (const auto& [operation, error] : failures) {
+    dir.WriteFile("saved.gam", bytes);
+    FailingFileSystem files(operation, error);
+    EXPECT_EQ(Run({"set", "gold=1"}, files), 1);
+    EXPECT_NE(err.find("cannot write saved.gam: "), std::string::npos) << err;
+    EXPECT_NE(err.find("the file is as it was"), std::string::npos) << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  }
+  dir.WriteFile("saved.gam", bytes);
+  FailingFileSystem full(Operation::kWrite, ENOSPC);
+  EXPECT_EQ(Run({"set", "gold=1"}, full), 1);
+  EXPECT_EQ(err, "v5save: cannot write saved.gam: disk full (error 101); the file is as it was\n");
+}
+
+TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0600);
+  ASSERT_EQ(Run({"set", "--backup", "gold=1"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), bytes);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {1, 0}));
+  struct stat info {};
+  ASSERT_EQ(::stat("saved.gam.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  // A second backup replaces the first; an unchanged file is not written at all.
+  ASSERT_EQ(Run({"set", "--backup", "gold=2"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), Edited(bytes, 0x204, {1, 0}));
+  ASSERT_EQ(Run({"set", "--backup", "gold=2"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), Edited(bytes, 0x204, {1, 0}));
+}
+
+TEST_F(CommandsTest, FileErrorsAreToldInWords) {
+  EXPECT_EQ(Run({"show"}), 1);
+  EXPECT_EQ(err, "v5save: cannot read saved.gam: file not found (error 002)\n");
+  dir.WriteFile("short.gam", std::vector<uint8_t>(4191, 0));
+  EXPECT_EQ(Run({"get", "gold", "short.gam"}), 1);
+  EXPECT_EQ(err, "v5save: cannot read short.gam: file too short (error 100)\n");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(Run({"show", "folder"}), 1);
+  EXPECT_EQ(err, "v5save: cannot read folder: access denied (error 005)\n");
+
+  // Looking at a read-only file is fine; changing it is refused, as in the editor.
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0444);
+  EXPECT_EQ(Run({"get", "food"}), 0) << err;
+  EXPECT_EQ(Run({"show"}), 0) << err;
+  EXPECT_EQ(Run({"set", "food=1"}), 1);
+  EXPECT_EQ(err, "v5save: cannot open for changing saved.gam: access denied (error 005)\n");
+  ::chmod("saved.gam", 0644);
+
+  // The save writes 4192 bytes, so a longer file is not changed.
+  std::vector<uint8_t> longer = bytes;
+  longer.resize(5000, 0xEE);
+  dir.WriteFile("saved.gam", longer);
+  EXPECT_EQ(Run({"set", "food=1"}), 1);
+  EXPECT_NE(err.find("holds 5000 bytes"), std::string::npos) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), longer);
+  EXPECT_EQ(Run({"get", "food"}), 0);
+}
+
+TEST_F(CommandsTest, WrongUsageExitsWithTwo) {
+  const std::vector<std::string> usages[] = {
+      {},
+      {"frob"},
+      {"show", "a", "b"},
+      {"show", "--force"},
+      {"show", "--jsn"},
+      {"get"},
+      {"get", "gold", "a", "b"},
+      {"set"},
+      {"set", "saved.gam"},
+      {"set", "gold", "saved.gam"},
+      {"set", "--json", "gold=1"},
+      {"apply"},
+      {"apply", "a.json", "b", "c"},
+      {"diff", "a"},
+      {"diff", "a", "b", "c"},
+      {"help", "frob"},
+  };
+  for (const auto& arguments : usages) {
+    EXPECT_EQ(Run(arguments), 2) << (arguments.empty() ? "" : arguments[0]);
+    EXPECT_NE(err.find("Try 'v5save --help'."), std::string::npos);
+    EXPECT_EQ(out, "");
+  }
+}
+
+TEST_F(CommandsTest, HelpForTheCommandAndEachSubcommand) {
+  ASSERT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(out.rfind("usage: v5save COMMAND", 0), 0u);
+  for (const char* command : {"show", "get", "set", "apply", "diff"}) {
+    const std::string usage = std::string("usage: v5save ") + command;
+    ASSERT_EQ(Run({command, "--help"}), 0);
+    EXPECT_EQ(out.rfind(usage, 0), 0u) << out;
+    ASSERT_EQ(Run({"help", command}), 0);
+    EXPECT_EQ(out.rfind(usage, 0), 0u) << out;
+  }
+}
+
+TEST_F(CommandsTest, ShowGroupsTheValuesAsTheScreensDo) {
+  std::vector<uint8_t> bytes(4192, 0);
+  const char name[] = "Aldric";
+  std::copy(name, name + 6, bytes.begin() + 2);
+  bytes[11] = 11, bytes[12] = 'A', bytes[13] = 'D', bytes[24] = 5;
+  bytes[18] = 0x2C, bytes[19] = 0x01, bytes[0x202] = 0xFF, bytes[0x203] = 0xFF;
+  bytes[0x217] = 1, bytes[0x20A] = 12, bytes[0x24A] = 3, bytes[0x2B1] = 17;
+  dir.WriteFile("saved.gam", bytes);
+  ASSERT_EQ(Run({"show"}), 0) << err;
+  for (const char* line :
+       {"  #  Name      Health       Gender  Class       Level  Str  Dex  Int  Mag      HP      HM"
+        "     Exp\n",
+        "  1  Aldric    Dead         Male    Avatar          5    0    0    0    0     300       0"
+        "       0\n",
+        "  2            Good Health  Female  Bard            0", "\nSupplies\n  Food        -1\n",
+        "  2.  Magic Carpet      12\n", " 13.  Pocket Watch     Yes\n",
+        " 14.  Black Badge       No\n",
+        "\nSpells\n  1. In Lor           3    17. In Zu Grav       0    33. In An            0\n",
+        "\nEquipment\n  1. Leather Helm",
+        "Reagents                  Scrolls                   Potions\n",
+        "  8. Mandrake        17     8. Negate Time      0     8. White            0\n"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << out;
+  }
+  ASSERT_EQ(Run({"show", "--json"}), 0);
+  EXPECT_EQ(out.rfind("{\n  \"char1.name\": \"Aldric\",\n  \"char1.health\": \"dead\",\n"
+                      "  \"char1.gender\": \"male\",\n  \"char1.class\": \"avatar\",\n",
+                      0),
+            0u)
+      << out;
+  EXPECT_NE(out.find("  \"food\": -1,\n"), std::string::npos);
+  EXPECT_NE(out.find("  \"object.Pocket Watch\": \"yes\",\n"), std::string::npos);
+  EXPECT_NE(out.find("  \"potion.White\": 0\n}\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace v5::save

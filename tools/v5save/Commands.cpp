@@ -1,0 +1,380 @@
+#include "Commands.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "Fields.h"
+#include "Help.h"
+#include "Json.h"
+#include "Table.h"
+#include "savedgame/Codec.h"
+#include "savedgame/RunTimeError.h"
+#include "savedgame/SavedGameFile.h"
+
+namespace v5::save {
+namespace {
+
+// A command line that does not fit the command; exit code 2.
+struct UsageError {
+  std::string message;
+};
+
+// Input that is refused or a file that fails; exit code 1. The message is already written.
+struct Refused {};
+
+struct Options {
+  bool json = false;
+  bool force = false;
+  bool backup = false;
+  bool help = false;
+  std::vector<std::string> operands;
+};
+
+Options ParseOptions(const std::string& command, const std::vector<std::string>& arguments) {
+  Options options;
+  bool endOfOptions = false;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (endOfOptions || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+      options.operands.push_back(argument);
+    } else if (argument == "--") {
+      endOfOptions = true;
+    } else if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--json" && command == "show") {
+      options.json = true;
+    } else if (argument == "--force" && (command == "set" || command == "apply")) {
+      options.force = true;
+    } else if (argument == "--backup" && (command == "set" || command == "apply")) {
+      options.backup = true;
+    } else {
+      throw UsageError{command + " does not take the option " + argument};
+    }
+  }
+  return options;
+}
+
+class Session {
+ public:
+  Session(FileSystem& files, std::istream& in, std::ostream& out, std::ostream& err)
+      : files_(files), in_(in), out_(out), err_(err) {}
+
+  int Run(const std::vector<std::string>& arguments) {
+    try {
+      if (arguments.empty()) throw UsageError{"no command given"};
+      const std::string& command = arguments[0];
+      if (command == "--help" || command == "-h") return Help("");
+      if (HelpText(command).empty()) throw UsageError{"unknown command " + command};
+      const Options options = ParseOptions(command, arguments);
+      if (options.help) return Help(command);
+      if (command == "help") return HelpCommand(options);
+      if (command == "show") return Show(options);
+      if (command == "get") return Get(options);
+      if (command == "set") return Set(options);
+      if (command == "apply") return Apply(options);
+      return Diff(options);
+    } catch (const UsageError& error) {
+      err_ << "v5save: " << error.message << "\nTry 'v5save --help'.\n";
+      return kExitUsage;
+    } catch (const Refused&) {
+      return kExitRefused;
+    }
+  }
+
+ private:
+  int Help(const std::string& command) {
+    out_ << HelpText(command);
+    return kExitDone;
+  }
+
+  int HelpCommand(const Options& options) {
+    if (options.operands.size() > 1) throw UsageError{"help takes at most one command"};
+    const std::string command = options.operands.empty() ? "" : options.operands[0];
+    if (HelpText(command).empty()) throw UsageError{"unknown command " + command};
+    return Help(command);
+  }
+
+  [[noreturn]] void Refuse(const std::string& message) {
+    err_ << "v5save: " << message << "\n";
+    throw Refused{};
+  }
+
+  [[noreturn]] void FileFailed(const std::string& what, const std::string& path,
+                               const RunTimeError& error, const std::string& after = "") {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", error.number % 1000);
+    Refuse("cannot " + what + " " + path + ": " + DescribeErrorNumber(error.number) + " (error " +
+           number + ")" + after);
+  }
+
+  static std::string FileOperand(const Options& options, size_t index) {
+    return options.operands.size() > index ? options.operands[index] : kSavedGameFileName;
+  }
+
+  SavedGame ReadForViewing(const std::string& path) {
+    SavedGame game;
+    try {
+      ReadSavedGameFileForViewing(files_, path, game.buffer);
+    } catch (const RunTimeError& error) {
+      FileFailed("read", path, error);
+    }
+    Unpack(game);
+    return game;
+  }
+
+  SavedGame ReadForEditing(const std::string& path) {
+    SavedGame game;
+    try {
+      ReadSavedGameFile(files_, path, game.buffer);
+    } catch (const RunTimeError& error) {
+      // Like the editor, refuse a file that could be read but not written back.
+      FileFailed("open for changing", path, error);
+    }
+    // The save writes exactly 4192 bytes, so a longer file would lose its tail.
+    struct stat info {};
+    if (files_.StatPath(path.c_str(), &info) == 0 &&
+        info.st_size > static_cast<off_t>(kSavedGameSize)) {
+      Refuse(path + " holds " + std::to_string(info.st_size) +
+             " bytes; v5save writes only files of 4192 bytes and would lose the rest");
+    }
+    Unpack(game);
+    return game;
+  }
+
+  int Show(const Options& options) {
+    if (options.operands.size() > 1) throw UsageError{"show takes at most one FILE"};
+    const SavedGame game = ReadForViewing(FileOperand(options, 0));
+    if (options.json) {
+      WriteJson(game);
+    } else {
+      WriteTable(out_, game);
+    }
+    return kExitDone;
+  }
+
+  void WriteJson(const SavedGame& game) {
+    const std::vector<Field>& fields = AllFields();
+    out_ << "{\n";
+    for (size_t i = 0; i < fields.size(); ++i) {
+      out_ << "  " << json::Quote(fields[i].key) << ": "
+           << JsonText(fields[i], GetValue(game, fields[i])) << (i + 1 < fields.size() ? "," : "")
+           << "\n";
+    }
+    out_ << "}\n";
+  }
+
+  const Field& KnownField(const std::string& key) {
+    const Field* field = FindField(key);
+    if (field == nullptr) {
+      Refuse("unknown key " + key + " (v5save show --json lists every key)");
+    }
+    return *field;
+  }
+
+  int Get(const Options& options) {
+    if (options.operands.empty()) throw UsageError{"get needs a KEY"};
+    if (options.operands.size() > 2) throw UsageError{"get takes one KEY and at most one FILE"};
+    const Field& field = KnownField(options.operands[0]);
+    const SavedGame game = ReadForViewing(FileOperand(options, 1));
+    out_ << CommandText(field, GetValue(game, field)) << "\n";
+    return kExitDone;
+  }
+
+  using Assignment = std::pair<const Field*, GivenValue>;
+
+  int Set(const Options& options) {
+    std::vector<std::string> assignments = options.operands;
+    std::string path = kSavedGameFileName;
+    if (!assignments.empty() && assignments.back().find('=') == std::string::npos) {
+      path = assignments.back();
+      assignments.pop_back();
+    }
+    if (assignments.empty()) throw UsageError{"set needs at least one KEY=VALUE"};
+    std::vector<Assignment> given;
+    std::vector<std::string> refusals;
+    for (const std::string& assignment : assignments) {
+      const size_t equals = assignment.find('=');
+      if (equals == std::string::npos) {
+        throw UsageError{assignment + " is not of the form KEY=VALUE"};
+      }
+      const std::string key = assignment.substr(0, equals);
+      const Field* field = FindField(key);
+      if (field == nullptr) {
+        refusals.push_back("unknown key " + key);
+      } else {
+        given.emplace_back(field, FromCommandLine(assignment.substr(equals + 1)));
+      }
+    }
+    return Change(path, given, refusals, options);
+  }
+
+  int Apply(const Options& options) {
+    if (options.operands.empty()) throw UsageError{"apply needs a FILE.json"};
+    if (options.operands.size() > 2) throw UsageError{"apply takes FILE.json and at most one FILE"};
+    const std::string& documentPath = options.operands[0];
+    json::Value document;
+    try {
+      document = json::Parse(ReadDocument(documentPath));
+    } catch (const json::ParseError& error) {
+      Refuse(documentPath + ":" + std::to_string(error.line()) + ":" +
+             std::to_string(error.column()) + ": " + error.what());
+    }
+    if (document.type != json::Value::Type::kObject) {
+      Refuse(documentPath + ": the document must be one JSON object of keys and values");
+    }
+    std::vector<Assignment> given;
+    std::vector<std::string> refusals;
+    for (const auto& [key, value] : document.members) {
+      const Field* field = FindField(key);
+      std::string why;
+      if (field == nullptr) {
+        refusals.push_back("unknown key " + key);
+      } else if (GivenValue from = FromJson(value, why); !why.empty()) {
+        refusals.push_back(field->key + ": " + why);
+      } else {
+        given.emplace_back(field, from);
+      }
+    }
+    return Change(FileOperand(options, 1), given, refusals, options);
+  }
+
+  static GivenValue FromJson(const json::Value& value, std::string& why) {
+    GivenValue given;
+    if (value.type == json::Value::Type::kNumber) {
+      given.number = WholeNumber(value.text);
+      if (!given.number) why = value.text + " is not a whole number";
+    } else if (value.type == json::Value::Type::kString) {
+      std::vector<char32_t> codePoints;
+      json::DecodeUtf8(value.text, codePoints);
+      std::string bytes;
+      for (const char32_t c : codePoints) {
+        if (c > 0xFF) why = "a character beyond U+00FF stands for no byte";
+        bytes += static_cast<char>(c & 0xFF);
+      }
+      given.text = bytes;
+    } else {
+      why = "takes a number or a string";
+    }
+    return given;
+  }
+
+  std::string ReadDocument(const std::string& path) {
+    if (path == "-") return {std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>()};
+    const int fd = files_.Open(path.c_str(), O_RDONLY);
+    if (fd < 0) FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kOpen), {}, {}});
+    std::string text;
+    char chunk[4096];
+    while (true) {
+      const ssize_t n = files_.Read(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        const int error = errno;
+        files_.Close(fd);
+        FileFailed("read", path, {ErrorNumberFor(error, FileStep::kRead), {}, {}});
+      }
+      if (n == 0) break;
+      text.append(chunk, static_cast<size_t>(n));
+    }
+    files_.Close(fd);
+    return text;
+  }
+
+  int Change(const std::string& path, const std::vector<Assignment>& given,
+             std::vector<std::string> refusals, const Options& options) {
+    SavedGame game = ReadForEditing(path);
+    const SavedGameBuffer original = game.buffer;
+    std::vector<std::pair<const Field*, FieldValue>> accepted;
+    for (const auto& [field, value] : given) {
+      const Checked checked = CheckValue(*field, value, GetValue(game, *field), options.force);
+      if (checked.value) {
+        accepted.emplace_back(field, *checked.value);
+      } else {
+        refusals.push_back(checked.refusal);
+      }
+    }
+    if (!refusals.empty()) {
+      for (size_t i = 0; i + 1 < refusals.size(); ++i) err_ << "v5save: " << refusals[i] << "\n";
+      Refuse(refusals.back() + "\nv5save: nothing was written");
+    }
+    for (const auto& [field, value] : accepted) SetValue(game, *field, value);
+    Pack(game);
+    if (game.buffer == original) return kExitDone;
+    if (options.backup) WriteBackup(path, original);
+    try {
+      WriteSavedGameFile(files_, path, game.buffer);
+    } catch (const RunTimeError& error) {
+      FileFailed("write", path, error, "; the file is as it was");
+    }
+    return kExitDone;
+  }
+
+  // The backup gets the permissions of the file it keeps, not wider ones.
+  void WriteBackup(const std::string& path, const SavedGameBuffer& original) {
+    const std::string backup = path + ".bak";
+    const char* after = "; nothing was written";
+    struct stat info {};
+    if (files_.StatPath(path.c_str(), &info) != 0) {
+      FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kStat), {}, {}}, after);
+    }
+    const int fd = files_.Open(backup.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0)
+      FileFailed("write", backup, {ErrorNumberFor(errno, FileStep::kCreate), {}, {}}, after);
+    const bool moded = files_.ChangeMode(fd, info.st_mode & 0777) == 0;
+    const int modeError = errno;
+    files_.Close(fd);
+    if (!moded)
+      FileFailed("write", backup, {ErrorNumberFor(modeError, FileStep::kCreate), {}, {}}, after);
+    try {
+      WriteSavedGameFile(files_, backup, original);
+    } catch (const RunTimeError& error) {
+      FileFailed("write", backup, error, after);
+    }
+  }
+
+  int Diff(const Options& options) {
+    if (options.operands.size() != 2) throw UsageError{"diff needs two files, A and B"};
+    const SavedGame a = ReadForViewing(options.operands[0]);
+    const SavedGame b = ReadForViewing(options.operands[1]);
+    if (a.buffer == b.buffer) return kExitDone;
+    for (const Field& field : AllFields()) {
+      const FieldValue before = GetValue(a, field);
+      const FieldValue after = GetValue(b, field);
+      if (before == after) continue;
+      std::string from = CommandText(field, before);
+      std::string to = CommandText(field, after);
+      if (from == to) {
+        // Two bytes that mean the same, such as two letters that both mean good health.
+        from += " (byte " + std::to_string(before.number) + ")";
+        to += " (byte " + std::to_string(after.number) + ")";
+      }
+      out_ << field.key << ": " << from << " -> " << to << "\n";
+    }
+    const std::vector<bool> interpreted = InterpretedBytes();
+    int outside = 0;
+    for (size_t i = 0; i < kSavedGameSize; ++i) {
+      if (!interpreted[i] && a.buffer[i] != b.buffer[i]) ++outside;
+    }
+    out_ << outside << (outside == 1 ? " byte differs" : " bytes differ")
+         << " outside the interpreted fields\n";
+    return kExitDone;
+  }
+
+  FileSystem& files_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+int RunV5Save(const std::vector<std::string>& arguments, FileSystem& files, std::istream& in,
+              std::ostream& out, std::ostream& err) {
+  return Session(files, in, out, err).Run(arguments);
+}
+
+}  // namespace v5::save

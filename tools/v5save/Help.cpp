@@ -1,0 +1,107 @@
+#include "Help.h"
+
+namespace v5::save {
+namespace {
+
+constexpr const char* kOverview = R"(usage: v5save COMMAND [OPTIONS] [ARGUMENTS]
+
+Shows and changes the values of a Vornak V saved game (saved.gam) that the editor's screens
+show, from the command line. FILE is saved.gam in the current directory when not given.
+
+commands:
+  show [--json] [FILE]                  every value, as a table or as JSON
+  get KEY [FILE]                        one value
+  set [--force] [--backup] KEY=VALUE... [FILE]
+                                        change values; nothing is written unless all are valid
+  apply [--force] [--backup] FILE.json [FILE]
+                                        change the values that a JSON document holds
+  diff A B                              the values that differ between two saved games
+  help [COMMAND]                        this text, or the help of one command
+
+Every command also takes --help. Exit codes: 0 done, 1 refused input or a file that cannot be
+read or written (the reason is written to standard error), 2 wrong usage.
+)";
+
+constexpr const char* kShow = R"(usage: v5save show [--json] [FILE]
+
+Writes every value that the editor interprets: the sixteen characters (name, health, gender,
+class, level, Str, Dex, Int, Mag, HP, HM, Exp), the supplies (food, gold, keys, gems,
+torches), the objects (Yes or No for the flag objects, a count for Magic Carpet and Skull
+keys), and the spells, equipment, reagents, scrolls and potions by their names.
+
+  --json   one JSON object instead of the table: every key that get and set take, with its
+           value; numbers as numbers, and strings for names, health ("good", "poisoned",
+           "dead"), gender, class and the flag objects ("yes", "no"). In a name, the
+           character U+00NN stands for the byte NN. The keys and their order do not change.
+
+The file is only read, so a read-only file can be shown.
+)";
+
+constexpr const char* kGet = R"(usage: v5save get KEY [FILE]
+
+Writes one value as set takes it. Keys:
+  food gold keys gems torches
+  charN.FIELD          N from 1 to 16; FIELD one of name health gender class level str dex
+                       int mag hp hm exp
+  spell.NAME  spell.N  equipment.NAME  equipment.N  object.NAME  object.N
+  reagent.NAME  reagent.N  scroll.NAME  scroll.N  potion.NAME  potion.N
+NAME is the name as the editor's screen shows it, in double quotes or not, in any case:
+spell."In Lor", 'spell.in lor' and spell.1 are the same key. `v5save show --json` lists
+every key. In a name, bytes that are not printable ASCII are written \xNN, a backslash \\.
+)";
+
+constexpr const char* kSet = R"(usage: v5save set [--force] [--backup] KEY=VALUE... [FILE]
+
+Changes values and writes the file; every other byte stays as it was. The last argument is
+the file when it holds no "=". Keys as for get (see v5save get --help).
+
+Values are checked against what the editor's screens offer:
+  charN.level, .str, .dex, .int, .mag      1 to 99
+  charN.hp, .hm, .exp                      1 to 32767
+  char1.name                               up to 8 printable characters (only character 1)
+  charN.health                             good, poisoned or dead
+  food, gold                               0 to 9999
+  keys, gems, torches, counts              0 to 99
+  flag objects                             yes or no
+charN.gender and charN.class cannot be set: the editor never writes them. A value equal to
+the one the file holds is always accepted. A refused value is named with its allowed range,
+and then nothing is written.
+
+  --force    allows anything the field can hold: 0 to 255 for a byte (health and flag
+             objects included), -32768 to 32767 for a word, a name of up to 8 bytes for any
+             character (\xNN gives the byte NN)
+  --backup   keeps the previous file as FILE.bak
+
+The file is written as the editor saves it: to a temporary file beside it, flushed, then
+renamed over the old one, so a failed write leaves the old file whole.
+)";
+
+constexpr const char* kApply = R"(usage: v5save apply [--force] [--backup] FILE.json [FILE]
+
+Changes the values that a JSON object holds, in the form that show --json writes, and writes
+the file; every other byte stays as it was. The document may hold any number of the keys
+(none is required). FILE.json may be - for standard input. The checks, --force and --backup
+are those of set (see v5save set --help); if any value is refused, nothing is written.
+)";
+
+constexpr const char* kDiff = R"(usage: v5save diff A B
+
+Writes, by key, the values that differ between the saved games A and B (KEY: A -> B), then how
+many bytes differ outside the interpreted fields. Writes nothing when the files hold the same
+4192 bytes. Both files are only read.
+)";
+
+}  // namespace
+
+std::string HelpText(const std::string& command) {
+  if (command.empty()) return kOverview;
+  if (command == "show") return kShow;
+  if (command == "get") return kGet;
+  if (command == "set") return kSet;
+  if (command == "apply") return kApply;
+  if (command == "diff") return kDiff;
+  if (command == "help") return kOverview;
+  return {};
+}
+
+}  // namespace v5::save
