@@ -17,6 +17,7 @@ build: deps
 demo: build
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
 	$(BUILD)/v5demo-save $(BUILD)/demo/saved.gam
+	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
 	cd $(BUILD)/demo && ../v5editor
 
 test: build
@@ -28,6 +29,11 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DV5_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The editor, v5title and the title picture, under PREFIX (share/v5editor/v5editor.dat).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS; not part of `test`.
 FUZZ_BUILD := build/fuzz

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "savedgame/Codec.h"
+#include "savedgame/Layout.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
 
@@ -45,6 +46,12 @@ v5::SavedGame MakeDemoGame() {
     noise = noise * 1664525u + 1013904223u;
     byte = static_cast<uint8_t>(noise >> 24);
   }
+  // Gender and class are never written back by a save, so they go straight into the bytes.
+  for (int i = 1; i <= v5::kCharacterCount; ++i) {
+    const size_t block = v5::layout::CharacterBlock(i);
+    game.buffer[block + v5::layout::kGender] = kParty[i - 1].gender;
+    game.buffer[block + v5::layout::kClass] = kParty[i - 1].characterClass;
+  }
   v5::Unpack(game);
   for (int i = 1; i <= v5::kCharacterCount; ++i) {
     const Member& member = kParty[i - 1];
@@ -52,8 +59,6 @@ v5::SavedGame MakeDemoGame() {
     record.Name = {};
     record.Name.length = static_cast<uint8_t>(std::strlen(member.name));
     std::memcpy(record.Name.chars.data(), member.name, record.Name.length);
-    record.Gender = member.gender;
-    record.Class = member.characterClass;
     record.Health = member.health;
     record.Level = member.level;
     record.Str = static_cast<uint8_t>(12 + (i * 7) % 13);

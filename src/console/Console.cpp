@@ -7,11 +7,22 @@ namespace v5 {
 void Console::Initialise() {
   screen_.SwitchToTextMode();
   pendingScanCode_ = 0;
+  pictureShowing_ = false;
+}
+
+void Console::ShowPicture(const Picture& picture) {
+  pictureShowing_ = true;
+  platform_.ShowPicture(picture);
 }
 
 void Console::SwitchToTextMode() {
   screen_.SwitchToTextMode();
+  pictureShowing_ = false;
   platform_.Present(screen_);
+}
+
+void Console::PresentText() {
+  if (!pictureShowing_) platform_.Present(screen_);
 }
 
 void Console::SetTextWindow(int left, int top, int right, int bottom) {
@@ -70,7 +81,7 @@ uint8_t Console::ReadKey() {
     CheckBreak();
     return scan;
   }
-  platform_.Present(screen_);
+  PresentText();
   const std::optional<KeyPress> key = platform_.WaitKey();
   CheckBreak();
   if (!key) {
@@ -82,7 +93,7 @@ uint8_t Console::ReadKey() {
 }
 
 void Console::Pause(int milliseconds) {
-  platform_.Present(screen_);
+  PresentText();
   platform_.Pause(milliseconds);
   CheckBreak();
 }

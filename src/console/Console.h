@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/LineBuffer.h"
+#include "console/Picture.h"
 #include "console/Platform.h"
 #include "console/Screen.h"
 
@@ -26,6 +27,9 @@ class Console {
   LineBuffer& lineBuffer() { return lineBuffer_; }
 
   void Initialise();
+  // Puts a picture on the display in place of the text screen, as the graphics mode did; the
+  // screen model is not shown again until the switch to text mode.
+  void ShowPicture(const Picture& picture);
   void SwitchToTextMode();
   void SetTextWindow(int left, int top, int right, int bottom);
   void ClearScreen();
@@ -47,11 +51,13 @@ class Console {
  private:
   void Emit(uint8_t ch);
   void CheckBreak();
+  void PresentText();
 
   Platform& platform_;
   Screen screen_;
   LineBuffer lineBuffer_;
   uint8_t pendingScanCode_ = 0;
+  bool pictureShowing_ = false;
 };
 
 int16_t MakeWord(uint8_t low, uint8_t high);

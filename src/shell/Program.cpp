@@ -3,16 +3,22 @@
 #include "console/Console.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
+#include "shell/ClosingScreen.h"
 #include "shell/MainMenu.h"
+#include "shell/TitlePicture.h"
 
 namespace v5 {
 namespace {
 
 void StartUp(Console& console, SavedGame& game, FileSystem& files) {
   console.Initialise();
+  ShowTitlePicture(console, files, kTitlePictureFileName);
+  // Any key leaves the picture; a special key's scan code stays pending for the menu.
+  console.ReadKey();
   console.SwitchToTextMode();
   LoadSavedGame(console, game, files);
   MainMenu(console, game, files);
+  ClosingScreen(console);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr bool kKeyForTitlePicture = true;
 
 // The ANSI colour numbers of the CGA colours the checks use.
 constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBrown = 3, kAnsiBlue = 4, kAnsiLightGrey = 7,
-              kAnsiLightMagenta = 13, kAnsiWhite = 15;
+              kAnsiYellow = 11, kAnsiLightMagenta = 13, kAnsiWhite = 15;
 
 // Three named characters; the third's name holds a code page 437 letter, a control code's
 // glyph and a zero byte, and the third is dead (its health word blinks).
@@ -140,11 +140,16 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   session->Send("8");
   ASSERT_EQ(session->WaitForExit(), 0);
   ASSERT_NE(session->output().rfind("\x1b[?1049l"), std::string::npos);
-  EXPECT_EQ(session->Text(10, 35, 10), "Main  Menu");
-  EXPECT_EQ(session->Look(10, 35).fgIndex, kAnsiBlue);
-  EXPECT_EQ(session->Look(10, 35).bgIndex, kAnsiLightGrey);
-  EXPECT_EQ(session->Text(19, 21, 15), "8.  Quit Editor");
-  EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
+  // The closing screen, the last the program showed.
+  EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
+  EXPECT_EQ(session->Look(3, 24).fgIndex, kAnsiYellow);
+  EXPECT_EQ(session->Look(3, 24).bgIndex, kAnsiBlue);
+  EXPECT_EQ(session->Text(5, 31, 18), "Call these boards:");
+  EXPECT_EQ(session->Look(5, 31).bgIndex, kAnsiBrown);
+  EXPECT_EQ(session->Text(13, 1, 61),
+            "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
+  EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiWhite);  // the colour effect ended in white
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 13));
   EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
@@ -319,7 +324,7 @@ TEST_F(EditorTest, LinuxConsoleGetsBrightThroughBoldWithoutAlternateScreen) {
   EXPECT_EQ(session->output().find("\x1b[?1049h"), std::string::npos);
   session->Send("8");
   ASSERT_EQ(session->WaitForExit(), 0);
-  EXPECT_TRUE(MenuShown(*session));
+  EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
 }
 
 // The editor with pipes for standard input and output.

@@ -10,6 +10,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/TitlePictureFile.h"
 
 namespace v5 {
 namespace {
@@ -22,9 +23,14 @@ class MainMenuTest : public ::testing::Test {
   std::ostringstream report;
   const std::vector<uint8_t> original = test::PatternedSave(11);
 
-  void SetUp() override { dir.WriteFile("saved.gam", original); }
+  void SetUp() override {
+    dir.WriteFile("saved.gam", original);
+    test::WriteTitlePicture(dir);
+    platform.Type(test::kLeaveTitleKey);
+  }
   int Run() { return RunProgram(platform, files, report); }
-  const Screen& MenuShownAt(size_t wait) { return platform.screensAtKeyWait().at(wait); }
+  // The first key wait is the title picture's.
+  const Screen& MenuShownAt(size_t wait) { return platform.screensAtKeyWait().at(wait + 1); }
 };
 
 TEST_F(MainMenuTest, DrawsTheMenuInItsPlacesAndColours) {
@@ -65,12 +71,12 @@ TEST_F(MainMenuTest, DrawsTheMenuInItsPlacesAndColours) {
 TEST_F(MainMenuTest, KeyThatIsNoCommandShowsInvalidAndRedraws) {
   for (const char* keys : {"x", " ", "\r", "\x1b", "a", "0"}) {
     ScriptedPlatform scripted;
-    scripted.Type(keys).Type("8");
+    scripted.Type(test::kLeaveTitleKey).Type(keys).Type("8");
     ASSERT_EQ(RunProgram(scripted, files, report), 0);
-    ASSERT_EQ(scripted.screensAtKeyWait().size(), 2u);
+    ASSERT_EQ(scripted.screensAtKeyWait().size(), 3u);
     // The redraw follows at once, so "Invalid:" is seen only in the model before it.
-    EXPECT_EQ(scripted.screensAtKeyWait()[1].Text(23, 36, 43), "        ");
-    EXPECT_TRUE(scripted.pauses().empty());
+    EXPECT_EQ(scripted.screensAtKeyWait()[2].Text(23, 36, 43), "        ");
+    EXPECT_EQ(scripted.pauses().size(), 15u);  // the closing screen's, and no others
   }
 }
 
@@ -78,9 +84,11 @@ TEST_F(MainMenuTest, SpecialKeyIsReadAsTwoCodes) {
   // F1 gives 0 and then 59 (";"): both are no command, so the menu draws three times.
   platform.PressSpecial(kScanF1).Type("8");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(platform.screensAtKeyWait().size(), 2u);  // the scan code needs no second wait
-  // The text mode switch and the two key waits; the pending scan code is read without one.
-  EXPECT_EQ(platform.presents(), 3);
+  // The title picture's wait, then the menu's: the scan code needs no second wait.
+  EXPECT_EQ(platform.screensAtKeyWait().size(), 3u);
+  // The text mode switch and the two menu key waits; the pending scan code is read without
+  // one, and the picture's wait shows no text. The closing screen presents before each pause.
+  EXPECT_EQ(platform.presents(), 3 + 15);
 }
 
 TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
@@ -90,7 +98,7 @@ TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
   platform.Type("778");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(dir.ReadFile("saved.gam"), original);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"saved.gam", "v5editor.dat"}));
 }
 
 TEST_F(MainMenuTest, QuitDoesNotSaveAndReloadThrowsEditsAway) {

@@ -14,7 +14,22 @@ namespace v5 {
 namespace {
 
 constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+// The primary device attributes; terminals that can show sixel list 4 in their answer.
+constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
+constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
 constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
+
+// The terminal's size in cells, with the size of a cell in pixels where the terminal tells.
+TerminalCells MeasureCells(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+  TerminalCells cells{size.ws_col, size.ws_row, 0, 0};
+  if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row) {
+    cells.cellWidth = size.ws_xpixel / size.ws_col;
+    cells.cellHeight = size.ws_ypixel / size.ws_row;
+  }
+  return cells;
+}
 
 std::string UndoBytes(const TerminalInfo& info) {
   std::string undo = "\x1b[0m";
@@ -62,7 +77,10 @@ void TerminalPlatform::CheckSize() {
   const TerminalSize size = Size();
   tooSmall_ = size.columns < Screen::kColumns || size.rows < Screen::kRows;
   renderer_.Invalidate();
-  if (!tooSmall_) return;
+  if (!tooSmall_) {
+    if (picture_) DrawPicture();
+    return;
+  }
   if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it
     askedToGrow_ = true;
     Send("\x1b[8;" + std::to_string(std::max(size.rows, Screen::kRows)) + ';' +
@@ -96,6 +114,13 @@ void TerminalPlatform::Flush() {
 }
 
 void TerminalPlatform::Present(const Screen& screen) {
+  if (picture_) {
+    // The renderer repaints every cell over it; kitty's images need taking away as well.
+    Send(RemovePicture(pictureOutput_->mode));
+    Send(info_.showCursor);
+    picture_.reset();
+    renderer_.Invalidate();
+  }
   latest_ = screen;
 }
 
@@ -170,9 +195,28 @@ void TerminalPlatform::Beep() {
   Send("\a");
 }
 
-void TerminalPlatform::ShowPicture(const Picture&) {
-  Send("\x1b[0m\x1b[H\x1b[2J");
-  ForceFullRepaint();
+PictureOutput TerminalPlatform::ChoosePictureOutputHere() {
+  const TerminalIdentity identity = TerminalIdentityFromEnvironment();
+  std::optional<std::string> attributes;
+  // A multiplexer answers for itself, so asking it tells nothing of the terminal outside.
+  if (!InsideMultiplexer(identity)) {
+    attributes = Query(kDeviceAttributesQuery, "\x1b[?", 'c', kDeviceAttributesWait);
+  }
+  return ChoosePictureOutput(identity, attributes, renderer_.mode(), info_.colours);
+}
+
+void TerminalPlatform::ShowPicture(const Picture& picture) {
+  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
+  picture_ = picture;
+  latest_.reset();  // the text screen is not shown again until the next Present
+  renderer_.Invalidate();
+  // A terminal too small keeps its notice; the picture follows when it has grown.
+  if (!tooSmall_) DrawPicture();
+}
+
+void TerminalPlatform::DrawPicture() {
+  // The graphics mode had no cursor.
+  WriteRaw(RenderPicture(*picture_, *pictureOutput_, MeasureCells(outputFd_)) + "\x1b[?25l");
 }
 
 void TerminalPlatform::WriteRaw(std::string_view bytes) {
@@ -191,12 +235,38 @@ std::optional<std::string> TerminalPlatform::Query(std::string_view query,
   return keys_.ReadAnswer(answerPrefix, terminator, KeyDecoder::Clock::now() + timeout);
 }
 
+// Ends with the picture still in view (the program ended before the text screen came) and the
+// cursor on a fresh line below it, where the run-time error report then appears.
+void TerminalPlatform::FinishOverPicture() {
+  pending_.clear();
+  latest_.reset();
+  const TerminalCells cells = MeasureCells(outputFd_);
+  if (info_.leaveAltScreen.empty()) {
+    if (!tooSmall_) Send("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
+    Flush();
+    RestoreTerminal();
+    return;
+  }
+  RestoreTerminal();
+  if (!tooSmall_) {
+    // Leaving the alternate screen took the picture with it: print it again, short enough
+    // that the report and the line after it fit below.
+    Send(RenderPictureAsLines(*picture_, pictureOutput_->colours, pictureOutput_->quadrants, cells,
+                              std::max(cells.rows - 2, 1)));
+    Flush();
+  }
+}
+
 void TerminalPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
   if (gone_ || SignalWatch::HungUp()) {
     ForgetTerminalOutput();
     RestoreTerminal();
+    return;
+  }
+  if (picture_) {
+    FinishOverPicture();
     return;
   }
   if (info_.leaveAltScreen.empty()) {

@@ -7,6 +7,8 @@
 
 #include "console/Platform.h"
 #include "console/terminal/KeyInput.h"
+#include "console/terminal/PictureMode.h"
+#include "console/terminal/PictureRender.h"
 #include "console/terminal/ScreenRenderer.h"
 #include "console/terminal/TerminalInfo.h"
 #include "console/terminal/TerminalSignals.h"
@@ -66,6 +68,10 @@ class TerminalPlatform : public Platform {
   void Send(std::string_view bytes);
   // Acts on the signals that are no break: stop, continue, resize, hang-up.
   void HandleSignals(unsigned events);
+  PictureOutput ChoosePictureOutputHere();
+  // Draws the picture on show to fit the terminal as it is now.
+  void DrawPicture();
+  void FinishOverPicture();
 
   int inputFd_, outputFd_;
   bool inputIsTerminal_;
@@ -74,7 +80,9 @@ class TerminalPlatform : public Platform {
   KeyInput keys_;
   ScreenRenderer renderer_;
   std::optional<Screen> latest_;
-  std::string pending_;  // bytes waiting for the next flush
+  std::string pending_;             // bytes waiting for the next flush
+  std::optional<Picture> picture_;  // on show in place of the screen until the next Present
+  std::optional<PictureOutput> pictureOutput_;  // chosen when the first picture is shown
   bool tooSmall_ = false;
   bool askedToGrow_ = false;
   bool gone_ = false;  // the terminal hung up or cannot be written

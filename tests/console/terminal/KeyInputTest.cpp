@@ -1,9 +1,9 @@
-#include "console/terminal/KeyInput.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
+
+#include "console/terminal/KeyInput.h"
 
 namespace v5 {
 namespace {

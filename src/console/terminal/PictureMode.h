@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/terminal/TerminalColours.h"
+
+namespace v5 {
+
+// How a picture reaches the terminal: as pixels in one of the three image protocols, or as
+// coloured block symbols, which every colour terminal can show.
+enum class PictureMode { kSymbols, kSixel, kKitty, kITerm2 };
+
+// The colours block symbols are drawn in; none at all for a terminal without colour, where
+// the shapes alone remain.
+enum class SymbolColours { kMonochrome, k8, k16, k256, kTrueColour };
+
+struct PictureOutput {
+  PictureMode mode = PictureMode::kSymbols;
+  SymbolColours colours = SymbolColours::k16;
+  // Quadrant symbols besides the half blocks; the Linux console's fonts have only the latter.
+  bool quadrants = true;
+  friend bool operator==(const PictureOutput&, const PictureOutput&) = default;
+};
+
+// What the terminal says of itself through the variables terminals set; empty when unset.
+// (COLORTERM counts too, through the colour mode of the text.)
+struct TerminalIdentity {
+  std::string term;
+  std::string termProgram;
+  std::string tmux;
+};
+
+TerminalIdentity TerminalIdentityFromEnvironment();
+
+// Inside tmux or screen: pixels do not pass through, and the multiplexer answers queries for
+// itself, so neither the device attributes nor the outer terminal's name mean anything.
+bool InsideMultiplexer(const TerminalIdentity& identity);
+
+// Whether the primary device attributes answer ("ESC [ ? 63;1;2;4;6 c") lists 4, sixel.
+bool DeviceAttributesListSixel(std::string_view answer);
+
+// The best way to show a picture on this terminal. `deviceAttributes` is the answer to the
+// device attributes query, or nothing when the terminal did not answer in time or was not
+// asked; `textColours` is how the text reaches the terminal, and `terminfoColours` the number
+// of colours its terminfo entry claims.
+PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
+                                  const std::optional<std::string>& deviceAttributes,
+                                  ColourMode textColours, int terminfoColours);
+
+}  // namespace v5

@@ -1,0 +1,290 @@
+#include "console/terminal/PictureRender.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace v5 {
+namespace {
+
+// A common cell when the terminal does not tell its own: twice as high as wide.
+constexpr int kDefaultCellWidth = 8;
+constexpr int kDefaultCellHeight = 16;
+// The shape of the display the picture was made for.
+constexpr double kDisplayAspect = 4.0 / 3.0;
+// Symbols are drawn from blocks of 8 x 8 pixels per cell.
+constexpr int kSymbolCell = 8;
+constexpr int kSixelBand = 6;
+
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
+
+void Centre(const TerminalCells& terminal, PicturePlacement& placement) {
+  placement.column = (terminal.columns - placement.columns) / 2 + 1;
+  placement.row = (terminal.rows - placement.rows) / 2 + 1;
+}
+
+// The largest 4:3 area that fits, in whole cells.
+void FitCells(const TerminalCells& terminal, int cellWidth, int cellHeight,
+              PicturePlacement& placement) {
+  const double areaWidth = terminal.columns * cellWidth;
+  const double areaHeight = terminal.rows * cellHeight;
+  double width = areaWidth;
+  double height = width / kDisplayAspect;
+  if (height > areaHeight) {
+    height = areaHeight;
+    width = height * kDisplayAspect;
+  }
+  placement.columns =
+      std::clamp(static_cast<int>(std::lround(width / cellWidth)), 1, terminal.columns);
+  placement.rows = std::clamp(static_cast<int>(std::lround(height / cellHeight)), 1, terminal.rows);
+}
+
+// Sixel pixels are the terminal's own, so the picture is scaled by whole numbers to stay
+// exact: the largest height that fits, and the width nearest the 4:3 shape at that height.
+// The last row is kept free, since an image that reaches it scrolls the screen.
+std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int cellWidth,
+                                           int cellHeight, int width, int height) {
+  const int areaWidth = terminal.columns * cellWidth;
+  const int areaHeight = (terminal.rows - 1) * cellHeight;
+  const int maxScaleX = areaWidth / width;
+  int scaleY = 0;
+  while (CeilDiv((scaleY + 1) * height, kSixelBand) * kSixelBand <= areaHeight) ++scaleY;
+  if (maxScaleX < 1 || scaleY < 1) return std::nullopt;
+  const double shapeX = scaleY * height * kDisplayAspect / width;
+  const int scaleX = std::clamp(static_cast<int>(std::lround(shapeX)), 1, maxScaleX);
+
+  PicturePlacement placement;
+  placement.pixelWidth = scaleX * width;
+  placement.pixelHeight = CeilDiv(scaleY * height, kSixelBand) * kSixelBand;
+  placement.paddedFrom = scaleY * height;
+  placement.cellWidth = 8;
+  while (placement.pixelWidth % placement.cellWidth != 0) --placement.cellWidth;
+  placement.cellHeight = kSixelBand;
+  placement.columns = CeilDiv(placement.pixelWidth, cellWidth);
+  placement.rows = CeilDiv(placement.pixelHeight, cellHeight);
+  Centre(terminal, placement);
+  return placement;
+}
+
+// RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size; rows
+// past the scaled picture (the sixel padding) stay black. Each square block of `block`
+// pixels takes the colour at its centre: for symbols a block is a quarter of a cell, so each
+// quarter shows one of the picture's colours and no stroke is split between two symbols.
+std::vector<uint8_t> ScaledPixels(const Picture& picture, const PicturePlacement& placement,
+                                  int block) {
+  const int scaledHeight = placement.paddedFrom;
+  const int width = placement.pixelWidth;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * placement.pixelHeight * 4);
+  for (int y = 0; y < placement.pixelHeight; ++y) {
+    const int centreY = 2 * (y / block) * block + block;  // twice the block centre's row
+    const int sourceY = std::min(centreY * picture.height / (2 * scaledHeight), picture.height - 1);
+    for (int x = 0; x < width; ++x) {
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      out[3] = 0xFF;
+      if (y >= scaledHeight) continue;
+      const int centreX = 2 * (x / block) * block + block;
+      const int sourceX = std::min(centreX * picture.width / (2 * width), picture.width - 1);
+      const uint32_t colour =
+          picture.pixels[static_cast<size_t>(sourceY) * picture.width + sourceX];
+      out[0] = static_cast<uint8_t>(colour >> 16);
+      out[1] = static_cast<uint8_t>(colour >> 8);
+      out[2] = static_cast<uint8_t>(colour);
+    }
+  }
+  return rgba;
+}
+
+ChafaPixelMode ChafaModeFor(PictureMode mode) {
+  switch (mode) {
+    case PictureMode::kSixel:
+      return CHAFA_PIXEL_MODE_SIXELS;
+    case PictureMode::kKitty:
+      return CHAFA_PIXEL_MODE_KITTY;
+    case PictureMode::kITerm2:
+      return CHAFA_PIXEL_MODE_ITERM2;
+    case PictureMode::kSymbols:
+      break;
+  }
+  return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+ChafaCanvasMode CanvasModeFor(SymbolColours colours) {
+  switch (colours) {
+    case SymbolColours::kMonochrome:
+      return CHAFA_CANVAS_MODE_FGBG;
+    case SymbolColours::k8:
+      return CHAFA_CANVAS_MODE_INDEXED_8;
+    case SymbolColours::k16:
+      return CHAFA_CANVAS_MODE_INDEXED_16;
+    case SymbolColours::k256:
+      return CHAFA_CANVAS_MODE_INDEXED_240;
+    case SymbolColours::kTrueColour:
+      break;
+  }
+  return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+std::string_view BlackBackground(SymbolColours colours) {
+  switch (colours) {
+    case SymbolColours::kTrueColour:
+      return "\x1b[48;2;0;0;0m";
+    case SymbolColours::k256:
+      return "\x1b[48;5;16m";
+    case SymbolColours::kMonochrome:
+      return "";
+    default:
+      return "\x1b[40m";
+  }
+}
+
+std::string MoveTo(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Runs the encoder over the scaled pixels; the result is the image, or for symbols the rows
+// of cells separated by line feeds.
+std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& placement,
+                   const PictureOutput& output) {
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  // The upper and lower half blocks are the VHALF ones, the left and right halves HHALF; the
+  // quadrants add the rest of the sixteen ways to split a cell in four, where the font has them.
+  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF |
+             CHAFA_SYMBOL_TAG_HHALF;
+  if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
+  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(tags));
+
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, ChafaModeFor(output.mode));
+  chafa_canvas_config_set_canvas_mode(config, output.mode == PictureMode::kSymbols
+                                                  ? CanvasModeFor(output.colours)
+                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_geometry(config, placement.pixelWidth / placement.cellWidth,
+                                   placement.pixelHeight / placement.cellHeight);
+  chafa_canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
+  // Its preprocessing turns brown into bright red in the indexed modes.
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  // Where a cell holds three colours, the median keeps its two among the picture's own.
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  // Tries every symbol for every cell; the picture is small enough for that.
+  chafa_canvas_config_set_work_factor(config, 1.0f);
+  chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                               placement.pixelWidth, placement.pixelHeight,
+                               placement.pixelWidth * 4);
+  ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string bytes(printed->str, printed->len);
+
+  g_string_free(printed, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  chafa_symbol_map_unref(symbols);
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, PictureMode mode,
+                                             int width, int height) {
+  if (terminal.columns < 1 || terminal.rows < 1 || width < 1 || height < 1) return std::nullopt;
+  const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : kDefaultCellWidth;
+  const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : kDefaultCellHeight;
+  if (mode == PictureMode::kSixel)
+    return PlaceSixel(terminal, cellWidth, cellHeight, width, height);
+
+  PicturePlacement placement;
+  FitCells(terminal, cellWidth, cellHeight, placement);
+  if (mode == PictureMode::kSymbols) {
+    placement.cellWidth = kSymbolCell;
+    placement.cellHeight = kSymbolCell;
+  } else {
+    // The terminal scales the image to the cells; each picture pixel gets at least one image
+    // pixel, and no more than that, since kitty and iTerm2 images travel uncompressed.
+    placement.cellWidth = CeilDiv(width, placement.columns);
+    placement.cellHeight = CeilDiv(height, placement.rows);
+  }
+  placement.pixelWidth = placement.columns * placement.cellWidth;
+  placement.pixelHeight = placement.rows * placement.cellHeight;
+  placement.paddedFrom = placement.pixelHeight;
+  Centre(terminal, placement);
+  return placement;
+}
+
+std::string RenderPicture(const Picture& picture, const PictureOutput& output,
+                          const TerminalCells& terminal) {
+  PictureOutput used = output;
+  std::optional<PicturePlacement> placement =
+      PlacePicture(terminal, used.mode, picture.width, picture.height);
+  if (!placement && used.mode != PictureMode::kSymbols) {
+    used.mode = PictureMode::kSymbols;
+    placement = PlacePicture(terminal, used.mode, picture.width, picture.height);
+  }
+  std::string bytes = "\x1b[0m";
+  bytes += BlackBackground(used.mode == PictureMode::kSymbols ? used.colours : SymbolColours::k16);
+  bytes += "\x1b[2J";
+  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    return bytes + "\x1b[0m";
+  }
+  const int block = used.mode == PictureMode::kSymbols ? kSymbolCell / 2 : 1;
+  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, block);
+  const std::string encoded = Encode(rgba, *placement, used);
+  if (used.mode == PictureMode::kSymbols) {
+    int row = placement->row;
+    size_t start = 0;
+    while (start <= encoded.size()) {
+      size_t end = encoded.find('\n', start);
+      if (end == std::string::npos) end = encoded.size();
+      bytes += MoveTo(placement->column, row++);
+      bytes.append(encoded, start, end - start);
+      start = end + 1;
+    }
+  } else {
+    bytes += MoveTo(placement->column, placement->row);
+    bytes += encoded;
+  }
+  return bytes + "\x1b[0m";
+}
+
+std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+                                 const TerminalCells& terminal, int rows) {
+  TerminalCells area = terminal;
+  area.rows = rows;
+  const std::optional<PicturePlacement> placement =
+      PlacePicture(area, PictureMode::kSymbols, picture.width, picture.height);
+  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    return "";
+  }
+  const PictureOutput output{PictureMode::kSymbols, colours, quadrants};
+  const std::string encoded =
+      Encode(ScaledPixels(picture, *placement, kSymbolCell / 2), *placement, output);
+  const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
+  std::string bytes;
+  size_t start = 0;
+  while (start <= encoded.size()) {
+    size_t end = encoded.find('\n', start);
+    if (end == std::string::npos) end = encoded.size();
+    bytes += indent;
+    bytes.append(encoded, start, end - start);
+    bytes += "\x1b[0m\r\n";
+    start = end + 1;
+  }
+  return bytes;
+}
+
+std::string RemovePicture(PictureMode mode) {
+  // Deletes every kitty image placement on the screen.
+  return mode == PictureMode::kKitty ? "\x1b_Ga=d\x1b\\" : "";
+}
+
+}  // namespace v5

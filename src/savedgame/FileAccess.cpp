@@ -1,0 +1,34 @@
+#include "savedgame/FileAccess.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+namespace v5 {
+
+void FailFileOperation(FileRole role, FileStep step, int systemError) {
+  throw RunTimeError{ErrorNumberFor(systemError, step), role, step};
+}
+
+void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
+                   std::span<uint8_t> into, FileAccess access) {
+  const bool editing = access == FileAccess::kEditing;
+  OpenFile file(files, files.Open(path.c_str(), editing ? O_RDWR : O_RDONLY));
+  if (file.fd() < 0) FailFileOperation(role, FileStep::kOpen, errno);
+  struct stat info {};
+  if (files.Stat(file.fd(), &info) != 0) FailFileOperation(role, FileStep::kOpen, errno);
+  if (editing && IsReadOnly(info)) FailFileOperation(role, FileStep::kOpen, EACCES);
+  // A directory opened for reading alone only fails at the first read.
+  if (S_ISDIR(info.st_mode)) FailFileOperation(role, FileStep::kOpen, EISDIR);
+
+  size_t filled = 0;
+  while (filled < into.size()) {
+    const ssize_t n = files.Read(file.fd(), into.data() + filled, into.size() - filled);
+    if (n < 0) FailFileOperation(role, FileStep::kRead, errno);
+    if (n == 0) throw RunTimeError{kErrorShortFile, role, FileStep::kRead};
+    filled += static_cast<size_t>(n);
+  }
+  if (file.Close() != 0) FailFileOperation(role, FileStep::kClose, errno);
+}
+
+}  // namespace v5

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "savedgame/FileSystem.h"
+#include "savedgame/RunTimeError.h"
+
+namespace v5 {
+
+// Closes a descriptor that an error path leaves open; the error already being reported wins.
+class OpenFile {
+ public:
+  OpenFile(FileSystem& files, int fd) : files_(files), fd_(fd) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) files_.Close(fd_);
+  }
+  int fd() const { return fd_; }
+  // Closes it now, reporting the close's own result.
+  int Close() {
+    const int result = files_.Close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  FileSystem& files_;
+  int fd_;
+};
+
+[[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError);
+
+// A file without any write permission is what DOS called read-only; the system may still
+// let a privileged user write it, but the editor refuses it as it always did.
+inline bool IsReadOnly(const struct stat& info) {
+  return S_ISREG(info.st_mode) && !(info.st_mode & 0222);
+}
+
+// How a file is opened to be read: for editing, for reading and writing, so that a read-only
+// file is refused as it always was; for viewing, for reading alone.
+enum class FileAccess { kEditing, kViewing };
+
+// Opens an existing file, fills `into` from the file's first byte and closes it; bytes after
+// those are never read. Throws RunTimeError for `role`. A file too short gives error 100,
+// with the bytes it holds already at the front of `into`.
+void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
+                   std::span<uint8_t> into, FileAccess access);
+
+}  // namespace v5

@@ -1,0 +1,61 @@
+#include "shell/TitlePicture.h"
+
+#include "savedgame/FileAccess.h"
+#include "savedgame/RunTimeError.h"
+
+namespace v5 {
+namespace {
+
+// DOS kept file names of up to 14 characters here.
+constexpr size_t kLongestFileName = 14;
+
+int ShiftFor(int x) {
+  return 6 - 2 * (x % 4);
+}
+
+}  // namespace
+
+TitlePixels DecodeTitlePicture(std::span<const uint8_t, kTitlePictureSize> bytes) {
+  TitlePixels pixels{};
+  for (int y = 0; y < kTitleHeight; ++y) {
+    for (int x = 0; x < kTitleWidth; ++x) {
+      pixels[y * kTitleWidth + x] = (bytes[TitleByteOffset(x, y)] >> ShiftFor(x)) & 3;
+    }
+  }
+  return pixels;
+}
+
+TitlePictureBytes EncodeTitlePicture(const TitlePixels& pixels) {
+  TitlePictureBytes bytes{};
+  for (int y = 0; y < kTitleHeight; ++y) {
+    for (int x = 0; x < kTitleWidth; ++x) {
+      bytes[TitleByteOffset(x, y)] |=
+          static_cast<uint8_t>((pixels[y * kTitleWidth + x] & 3) << ShiftFor(x));
+    }
+  }
+  return bytes;
+}
+
+Picture ColourTitlePicture(const TitlePixels& pixels) {
+  Picture picture{kTitleWidth, kTitleHeight, {}};
+  picture.pixels.reserve(pixels.size());
+  for (uint8_t value : pixels) picture.pixels.push_back(kTitlePalette[value & 3]);
+  return picture;
+}
+
+void ShowTitlePicture(Console& console, FileSystem& files, const std::string& fileName) {
+  // Setting the graphics mode clears its memory, so a short file leaves the rest black.
+  TitlePictureBytes bytes{};
+  try {
+    ReadFileStart(files, fileName.substr(0, kLongestFileName), FileRole::kTitlePicture, bytes,
+                  FileAccess::kEditing);
+  } catch (const RunTimeError& error) {
+    if (error.number == kErrorShortFile) {
+      console.ShowPicture(ColourTitlePicture(DecodeTitlePicture(bytes)));
+    }
+    throw;
+  }
+  console.ShowPicture(ColourTitlePicture(DecodeTitlePicture(bytes)));
+}
+
+}  // namespace v5

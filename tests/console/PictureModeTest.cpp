@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "console/terminal/PictureMode.h"
+
+namespace v5 {
+namespace {
+
+constexpr const char* kXterm = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+constexpr const char* kXtermVt340 = "\x1b[?63;1;2;4;6;9;15;16;17;18;21;22;28c";
+constexpr const char* kTmux = "\x1b[?1;2c";
+
+TEST(PictureModeTest, ChoiceFollowsWhatTheTerminalSaysOfItself) {
+  using enum PictureMode;
+  using enum SymbolColours;
+  constexpr ColourMode kTrue = ColourMode::kTrueColour, kAnsi = ColourMode::kAnsi16;
+  struct Case {
+    TerminalIdentity identity;
+    std::optional<std::string> attributes;
+    ColourMode text;
+    int terminfoColours;
+    PictureOutput expected;
+  };
+  const Case cases[] = {
+      // Plain xterm: no 4 in its attributes, so symbols, in 256 colours where it has them.
+      {{"xterm-256color", "", ""}, kXterm, kAnsi, 256, {kSymbols, k256, true}},
+      {{"xterm", "", ""}, kXterm, kAnsi, 8, {kSymbols, k16, true}},
+      {{"xterm-256color", "", ""}, kXterm, kTrue, 256, {kSymbols, kTrueColour, true}},
+      {{"rxvt", "", ""}, std::nullopt, ColourMode::kAnsi8, 8, {kSymbols, k8, true}},
+      // Sixel only where the terminal's own answer lists it.
+      {{"xterm", "", ""}, kXtermVt340, kAnsi, 8, {kSixel, k16, true}},
+      {{"xterm-256color", "", ""}, std::nullopt, kAnsi, 256, {kSymbols, k256, true}},
+      {{"mlterm", "", ""}, "\x1b[?63;1;2;3;4;7;29c", kAnsi, 256, {kSixel, k256, true}},
+      // Inside tmux or screen: symbols, whatever the outer terminal and the answer say.
+      {{"tmux-256color", "", "/tmp/tmux-0/default,1,0"},
+       kXtermVt340,
+       kTrue,
+       256,
+       {kSymbols, kTrueColour, true}},
+      {{"xterm-kitty", "", "/tmp/tmux-0/default,1,0"}, kTmux, kAnsi, 256, {kSymbols, k256, true}},
+      {{"screen", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
+      {{"screen-256color", "iTerm.app", ""}, kXtermVt340, kAnsi, 256, {kSymbols, k256, true}},
+      {{"tmux", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
+      // Terminals that name themselves in the environment.
+      {{"xterm-kitty", "", ""}, "\x1b[?62;c", kTrue, 256, {kKitty, kTrueColour, true}},
+      {{"xterm-ghostty", "ghostty", ""}, std::nullopt, kTrue, 256, {kKitty, kTrueColour, true}},
+      {{"xterm-256color", "iTerm.app", ""}, std::nullopt, kTrue, 256, {kITerm2, kTrueColour, true}},
+      {{"xterm-256color", "WezTerm", ""}, kXtermVt340, kTrue, 256, {kITerm2, kTrueColour, true}},
+      {{"xterm", "mintty", ""}, std::nullopt, kAnsi, 8, {kITerm2, k16, true}},
+      // The Linux console: eight colours, and fonts without quadrants.
+      {{"linux", "", ""}, "\x1b[?6c", ColourMode::kAnsi8, 8, {kSymbols, k8, false}},
+      // No colour wanted (NO_COLOR) or none there: shapes only, no pixels either.
+      {{"xterm-kitty", "", ""},
+       kXtermVt340,
+       ColourMode::kMonochrome,
+       256,
+       {kSymbols, kMonochrome, true}},
+      {{"", "", ""}, std::nullopt, kAnsi, 8, {kSymbols, k16, true}},
+  };
+  for (const Case& c : cases) {
+    const PictureOutput chosen =
+        ChoosePictureOutput(c.identity, c.attributes, c.text, c.terminfoColours);
+    EXPECT_EQ(chosen, c.expected) << "TERM=" << c.identity.term
+                                  << " TERM_PROGRAM=" << c.identity.termProgram
+                                  << " TMUX=" << c.identity.tmux << " colours "
+                                  << c.terminfoColours;
+  }
+}
+
+TEST(PictureModeTest, SixelIsReadFromTheAttributeList) {
+  EXPECT_TRUE(DeviceAttributesListSixel(kXtermVt340));
+  EXPECT_TRUE(DeviceAttributesListSixel("\x1b[?4c"));
+  EXPECT_TRUE(DeviceAttributesListSixel("\x1b[?62;4c"));
+  EXPECT_FALSE(DeviceAttributesListSixel(kXterm));
+  EXPECT_FALSE(DeviceAttributesListSixel("\x1b[?64;1;2;14;44c"));  // 14 and 44 are no 4
+  EXPECT_FALSE(DeviceAttributesListSixel("\x1b[?64;1;2"));         // cut short
+  EXPECT_FALSE(DeviceAttributesListSixel("4"));
+  EXPECT_FALSE(DeviceAttributesListSixel(""));
+}
+
+TEST(PictureModeTest, OnlyMultiplexersCountAsSuch) {
+  EXPECT_TRUE(InsideMultiplexer({"xterm", "", "/tmp/tmux-1000/default,42,0"}));
+  EXPECT_TRUE(InsideMultiplexer({"screen.xterm-256color", "", ""}));
+  EXPECT_FALSE(InsideMultiplexer({"xterm-256color", "", ""}));
+  EXPECT_FALSE(InsideMultiplexer({"rxvt-unicode-256color", "", ""}));
+}
+
+}  // namespace
+}  // namespace v5

@@ -1,0 +1,99 @@
+// The title picture and the closing screen on a real terminal, end to end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PtySession.h"
+#include "shell/TitlePicture.h"
+#include "support/GameDirectory.h"
+
+namespace v5::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kEditor = V5EDITOR_PATH;
+
+// Four bands across the picture, 50 rows each: green, red, brown, black.
+std::vector<uint8_t> BandedPicture() {
+  TitlePixels pixels{};
+  for (int y = 0; y < kTitleHeight; ++y) {
+    const uint8_t value = std::array<uint8_t, 4>{1, 2, 3, 0}[y / 50];
+    for (int x = 0; x < kTitleWidth; ++x) pixels[y * kTitleWidth + x] = value;
+  }
+  const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
+  return {bytes.begin(), bytes.end()};
+}
+
+// The colour a cell of block symbols shows in its upper left quarter, as 0xRRGGBB.
+uint32_t ShownColour(const PtySession& session, int row, int column) {
+  const PtySession::CellLook look = session.Look(row, column);
+  const std::string text = session.Text(row, column, 1);
+  const bool front = text == "\u2588" || text == "\u2580" || text == "\u258C" || text == "\u2598" ||
+                     text == "\u259B" || text == "\u259C" || text == "\u2599" || text == "\u259A";
+  return front != look.reverse ? look.fgRgb : look.bgRgb;
+}
+
+class TitleAndClosingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { directory_.WriteFile("saved.gam", test::PatternedSave(5)); }
+  test::GameDirectory directory_;
+};
+
+TEST_F(TitleAndClosingTest, PictureThenMenuThenClosingScreen) {
+  directory_.WriteFile("v5editor.dat", BandedPicture());
+  PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
+  ASSERT_TRUE(session.WaitUntil([&] { return ShownColour(session, 3, 40) == 0x00AA00; }))
+      << session.Row(3);
+  session.WaitForQuiet();
+  // Scaled to the whole height in the 4:3 shape: columns 7 to 73, black beside it.
+  for (int column : {8, 40, 72}) {
+    EXPECT_EQ(ShownColour(session, 1, column), 0x00AA00u) << column;
+    EXPECT_EQ(ShownColour(session, 10, column), 0xAA0000u) << column;
+    EXPECT_EQ(ShownColour(session, 16, column), 0xAA5500u) << column;
+    EXPECT_EQ(ShownColour(session, 25, column), 0x000000u) << column;
+  }
+  EXPECT_EQ(ShownColour(session, 10, 3), 0x000000u);
+  EXPECT_EQ(ShownColour(session, 10, 78), 0x000000u);
+  EXPECT_FALSE(session.ScreenContains("Main  Menu"));
+
+  session.Send("x");
+  ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
+  session.WaitForQuiet(100ms);
+  EXPECT_EQ(session.Look(10, 1).bgRgb, 0x000000u);  // nothing of the picture is left
+  EXPECT_EQ(session.Text(3, 1, 80), std::string(80, ' '));
+
+  session.Send("8");
+  ASSERT_TRUE(session.WaitForText(3, 24, "I hope you enjoyed this program!"));
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Text(13, 1, 61),
+            "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
+  EXPECT_EQ(session.Look(12, 21).fgRgb, 0xFFFFFFu);
+}
+
+TEST_F(TitleAndClosingTest, ShortPictureStaysInViewWithTheReportBelow) {
+  std::vector<uint8_t> bytes = BandedPicture();
+  bytes.resize(8000);  // the even rows only: every other row of the picture
+  directory_.WriteFile("v5editor.dat", bytes);
+  PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
+  EXPECT_EQ(session.WaitForExit(), 100);
+  EXPECT_EQ(session.Row(24).substr(0, 31), "Runtime error 100 at 0003:0002.");
+  EXPECT_FALSE(session.ScreenContains("Vornak V Character Editor."));  // saved.gam untouched
+  // The picture, two rows short of the terminal, above the report (whose line end scrolled).
+  bool green = false;
+  for (int column = 1; column <= 80; ++column) green |= ShownColour(session, 2, column) == 0x00AA00;
+  EXPECT_TRUE(green) << session.Row(2);
+}
+
+TEST_F(TitleAndClosingTest, MissingPictureEndsWithTwo) {
+  PtySession session(kEditor, 80, 25);
+  EXPECT_EQ(session.WaitForExit(), 2);
+  EXPECT_TRUE(session.ScreenContains("Runtime error 002 at 0003:0001."));
+  EXPECT_FALSE(session.ScreenContains("Vornak V Character Editor."));
+}
+
+}  // namespace
+}  // namespace v5::e2e

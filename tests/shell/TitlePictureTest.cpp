@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "console/terminal/ScriptedPlatform.h"
+#include "savedgame/SavedGameFile.h"
+#include "shell/Program.h"
+#include "shell/TitlePicture.h"
+#include "support/GameDirectory.h"
+#include "support/TitlePictureFile.h"
+
+namespace v5 {
+namespace {
+
+std::vector<uint8_t> Row(const TitlePixels& pixels, int y, int first, int count) {
+  const auto start = pixels.begin() + y * kTitleWidth + first;
+  return {start, start + count};
+}
+
+TEST(DecodeTitlePictureTest, LaysOutRowsAndPixelsAsTheDisplayMemoryDid) {
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint8_t byte;
+    int row;
+  };
+  for (const Case& c :
+       {Case{"first byte", 0, 0x1B, 0}, Case{"byte 8192", 8192, 0x1B, 1},
+        Case{"byte 80", 80, 0x1B, 2}, Case{"byte 8272", 8272, 0x1B, 3},
+        Case{"last even row", 7920, 0x1B, 198}, Case{"last odd row", 16112, 0x1B, 199}}) {
+    TitlePictureBytes bytes{};
+    bytes[c.offset] = c.byte;
+    const TitlePixels pixels = DecodeTitlePicture(bytes);
+    EXPECT_EQ(Row(pixels, c.row, 0, 5), (std::vector<uint8_t>{0, 1, 2, 3, 0})) << c.what;
+    int lit = 0;
+    for (uint8_t value : pixels) lit += value != 0;
+    EXPECT_EQ(lit, 3) << c.what << ": only that byte's pixels";
+  }
+  TitlePictureBytes bytes{};
+  bytes[79] = 0xE4;  // 3, 2, 1, 0: the right end of row 0
+  EXPECT_EQ(Row(DecodeTitlePicture(bytes), 0, 316, 4), (std::vector<uint8_t>{3, 2, 1, 0}));
+}
+
+TEST(DecodeTitlePictureTest, BytesBetweenTheHalvesAreNotShown) {
+  TitlePictureBytes bytes;
+  const std::vector<uint8_t> pattern = test::PatternedTitlePicture(4);
+  std::copy(pattern.begin(), pattern.end(), bytes.begin());
+  const TitlePixels before = DecodeTitlePicture(bytes);
+  for (size_t i = 8000; i < 8192; ++i) bytes[i] ^= 0xFF;
+  for (size_t i = 16192; i < 16384; ++i) bytes[i] ^= 0xFF;
+  EXPECT_EQ(DecodeTitlePicture(bytes), before);
+}
+
+TEST(DecodeTitlePictureTest, UniformFilesAndTheirColours) {
+  TitlePictureBytes bytes{};
+  Picture picture = ColourTitlePicture(DecodeTitlePicture(bytes));
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  EXPECT_EQ(picture.pixels, std::vector<uint32_t>(320 * 200, 0x000000));
+  bytes.fill(0xFF);
+  picture = ColourTitlePicture(DecodeTitlePicture(bytes));
+  EXPECT_EQ(picture.pixels, std::vector<uint32_t>(320 * 200, 0xAA5500));  // brown
+  bytes.fill(0x1B);
+  picture = ColourTitlePicture(DecodeTitlePicture(bytes));
+  EXPECT_EQ(std::vector<uint32_t>(picture.pixels.begin(), picture.pixels.begin() + 4),
+            (std::vector<uint32_t>{0x000000, 0x00AA00, 0xAA0000, 0xAA5500}));
+}
+
+TEST(DecodeTitlePictureTest, EncodingIsItsInverse) {
+  TitlePixels pixels;
+  const std::vector<uint8_t> pattern = test::PatternedTitlePicture(9);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pattern[i % pattern.size()] & 3;
+  EXPECT_EQ(DecodeTitlePicture(EncodeTitlePicture(pixels)), pixels);
+}
+
+class ShowTitlePictureTest : public ::testing::Test {
+ protected:
+  test::GameDirectory dir;
+  ScriptedPlatform platform;
+  Console console{platform};
+  PosixFileSystem files;
+
+  RunTimeError Failure() {
+    try {
+      ShowTitlePicture(console, files, kTitlePictureFileName);
+    } catch (const RunTimeError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the picture was shown";
+    return {};
+  }
+};
+
+TEST_F(ShowTitlePictureTest, ShowsTheFileUntilTheSwitchToTextMode) {
+  std::vector<uint8_t> bytes = test::PatternedTitlePicture(2);
+  TitlePictureBytes first;
+  std::copy(bytes.begin(), bytes.end(), first.begin());
+  bytes.resize(20000, 0x55);  // a longer file shows its first 16384 bytes
+  dir.WriteFile(kTitlePictureFileName, bytes);
+  platform.Type("x");
+  console.Initialise();
+  ShowTitlePicture(console, files, kTitlePictureFileName);
+  ASSERT_TRUE(platform.picture().has_value());
+  EXPECT_EQ(platform.picture()->pixels, ColourTitlePicture(DecodeTitlePicture(first)).pixels);
+  console.ReadKey();
+  EXPECT_TRUE(platform.pictureShowing()) << "waiting for the key showed the text screen";
+  EXPECT_EQ(platform.presents(), 0);
+  console.SwitchToTextMode();
+  EXPECT_FALSE(platform.pictureShowing());
+}
+
+TEST_F(ShowTitlePictureTest, FailuresGiveTheirNumbers) {
+  RunTimeError error = Failure();
+  EXPECT_EQ(error.number, 2);
+  EXPECT_EQ(RunTimeErrorReport(error), "Runtime error 002 at 0003:0001.\r\n");
+
+  dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(kTitlePictureSize, 0));
+  ::chmod(kTitlePictureFileName, 0444);
+  EXPECT_EQ(Failure().number, 5);  // read-only, since it is opened for writing too
+
+  std::filesystem::remove(kTitlePictureFileName);
+  std::filesystem::create_directory(kTitlePictureFileName);
+  EXPECT_EQ(Failure().number, 5);
+  EXPECT_FALSE(platform.picture().has_value());
+}
+
+TEST_F(ShowTitlePictureTest, ShortFileShowsWhatItHoldsAndFails) {
+  dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(kTitlePictureSize - 1, 0xFF));
+  const RunTimeError error = Failure();
+  EXPECT_EQ(error.number, 100);
+  EXPECT_EQ(RunTimeErrorReport(error), "Runtime error 100 at 0003:0002.\r\n");
+  ASSERT_TRUE(platform.picture().has_value());
+  const std::vector<uint32_t>& pixels = platform.picture()->pixels;
+  EXPECT_EQ(pixels.front(), 0xAA5500u);
+  // The missing last byte held nothing shown; the last shown byte (16191) is there.
+  EXPECT_EQ(pixels.back(), 0xAA5500u);
+  dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(8100, 0xFF));
+  EXPECT_EQ(Failure().number, 100);
+  EXPECT_EQ(platform.picture()->pixels.front(), 0xAA5500u);
+  EXPECT_EQ(platform.picture()->pixels.back(), 0x000000u);  // the odd rows never arrived
+}
+
+// Records which files the program opens.
+class OpenLog : public PosixFileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override {
+    opened.push_back(path);
+    return PosixFileSystem::Open(path, flags, mode);
+  }
+  std::vector<std::string> opened;
+};
+
+TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
+  struct Case {
+    const char* what;
+    std::optional<size_t> size;
+    int exitCode;
+    const char* report;
+  };
+  for (const Case& c : {Case{"missing", std::nullopt, 2, "Runtime error 002 at 0003:0001.\r\n"},
+                        Case{"short", 16383, 100, "Runtime error 100 at 0003:0002.\r\n"},
+                        Case{"empty", 0, 100, "Runtime error 100 at 0003:0002.\r\n"}}) {
+    test::GameDirectory dir;
+    dir.WriteFile(kSavedGameFileName, test::PatternedSave());
+    if (c.size) dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(*c.size, 0x1B));
+    ScriptedPlatform platform;
+    platform.Type(" 8");
+    OpenLog files;
+    std::ostringstream report;
+    EXPECT_EQ(RunProgram(platform, files, report), c.exitCode) << c.what;
+    EXPECT_EQ(report.str(), c.report) << c.what;
+    EXPECT_EQ(files.opened, std::vector<std::string>{kTitlePictureFileName}) << c.what;
+    EXPECT_EQ(platform.presents(), 0) << c.what << ": no text screen was shown";
+    EXPECT_TRUE(platform.screensAtKeyWait().empty()) << c.what;
+    EXPECT_EQ(platform.finishes(), 1) << c.what;
+  }
+}
+
+TEST(TitlePictureStartTest, LongFileIsAcceptedAndTheMenuFollows) {
+  test::GameDirectory dir;
+  dir.WriteFile(kSavedGameFileName, test::PatternedSave());
+  std::vector<uint8_t> bytes = test::PatternedTitlePicture();
+  bytes.resize(40000, 0xAA);
+  dir.WriteFile(kTitlePictureFileName, bytes);
+  ScriptedPlatform platform;
+  platform.Type(" 8");
+  OpenLog files;
+  std::ostringstream report;
+  EXPECT_EQ(RunProgram(platform, files, report), 0);
+  EXPECT_EQ(report.str(), "");
+  EXPECT_EQ(files.opened, (std::vector<std::string>{kTitlePictureFileName, kSavedGameFileName}));
+  ASSERT_EQ(platform.screensAtKeyWait().size(), 2u);
+  EXPECT_EQ(platform.screensAtKeyWait()[1].Text(10, 35, 44), "Main  Menu");
+}
+
+TEST(TitlePictureStartTest, SpecialKeyLeavesItsScanCodeForTheMenu) {
+  test::GameDirectory dir;
+  dir.WriteFile(kSavedGameFileName, test::PatternedSave());
+  test::WriteTitlePicture(dir);
+  ScriptedPlatform platform;
+  platform.PressSpecial('8');  // a scan code equal to the digit 8 quits the menu at once
+  PosixFileSystem files;
+  std::ostringstream report;
+  EXPECT_EQ(RunProgram(platform, files, report), 0);
+  EXPECT_EQ(platform.screensAtKeyWait().size(), 1u);  // the menu read the scan code unasked
+  EXPECT_EQ(platform.keysLeft(), 0u);
+  EXPECT_EQ(platform.presented()->Text(3, 24, 55), "I hope you enjoyed this program!");
+}
+
+}  // namespace
+}  // namespace v5

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "support/GameDirectory.h"
+
+namespace v5::test {
+
+// The key typed in scripted runs to leave the title picture.
+inline constexpr std::string_view kLeaveTitleKey = " ";
+
+// 16384 bytes that vary everywhere, so that a byte out of place shows.
+std::vector<uint8_t> PatternedTitlePicture(uint32_t seed = 1);
+
+// Puts a title picture into the game directory, without which the program stops at its start.
+void WriteTitlePicture(const GameDirectory& dir);
+
+}  // namespace v5::test

@@ -1,0 +1,99 @@
+#include "V5Title.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "PngPicture.h"
+#include "shell/TitlePicture.h"
+
+namespace v5 {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: v5title to-dat PICTURE.png v5editor.dat   (a 320 x 200 PNG, nearest of the four "
+    "colours)\n"
+    "       v5title to-png v5editor.dat PICTURE.png\n";
+
+int SquaredDistance(uint32_t a, uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+uint8_t NearestValue(uint32_t colour) {
+  uint8_t best = 0;
+  for (uint8_t value = 1; value < kTitlePalette.size(); ++value) {
+    if (SquaredDistance(colour, kTitlePalette[value]) <
+        SquaredDistance(colour, kTitlePalette[best])) {
+      best = value;
+    }
+  }
+  return best;
+}
+
+int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {
+  std::string error;
+  const std::optional<Picture> picture = ReadPng(pngPath, error);
+  if (!picture) {
+    err << "v5title: cannot read " << pngPath << ": " << error << "\n";
+    return 1;
+  }
+  if (picture->width != kTitleWidth || picture->height != kTitleHeight) {
+    err << "v5title: " << pngPath << " is " << picture->width << " x " << picture->height
+        << " pixels; a title picture must be exactly " << kTitleWidth << " x " << kTitleHeight
+        << "\n";
+    return 1;
+  }
+  TitlePixels pixels;
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = NearestValue(picture->pixels[i]);
+  const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
+  std::ofstream out(datPath, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    err << "v5title: cannot write " << datPath << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& err) {
+  std::ifstream in(datPath, std::ios::binary);
+  if (!in) {
+    err << "v5title: cannot read " << datPath << "\n";
+    return 1;
+  }
+  TitlePictureBytes bytes{};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<size_t>(in.gcount()) != bytes.size()) {
+    err << "v5title: " << datPath << " holds " << in.gcount() << " bytes; a title picture holds "
+        << kTitlePictureSize << "\n";
+    return 1;
+  }
+  std::string error;
+  if (!WritePng(pngPath, ColourTitlePicture(DecodeTitlePicture(bytes)), error)) {
+    err << "v5title: cannot write " << pngPath << ": " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunV5Title(std::span<const std::string> args, std::ostream& err) {
+  if (args.size() != 3) {
+    err << kUsage;
+    return 2;
+  }
+  if (args[0] == "to-dat") return ToDat(args[1], args[2], err);
+  if (args[0] == "to-png") return ToPng(args[1], args[2], err);
+  err << kUsage;
+  return 2;
+}
+
+}  // namespace v5
