@@ -1,7 +1,7 @@
-// Failed file operations through the whole program: at start-up, on "Save Stats" and on
-// "Reload file". Each ends the program with its error number as exit code and the report on
-// the report stream, after the terminal was given back; the old saved.gam stays whole and no
-// temporary file is left beside it.
+// Failed file operations through the whole program: the title picture's file and the load
+// at start-up, "Save Stats" and "Reload file". Each ends the program with its error number as exit
+// code and the report on the report stream, after the terminal was given back; the old saved.gam
+// stays whole and no temporary file is left beside it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/TitlePictureFile.h"
 
 namespace v5 {
 namespace {
@@ -20,15 +21,15 @@ namespace {
 using test::FailingFileSystem;
 using Operation = FailingFileSystem::Operation;
 
-enum class When { kStartUp, kSave, kReload };
+enum class When { kTitle, kStartUp, kSave, kReload };
 
 struct FaultCase {
   const char* name;
   When when;
   Operation operation;
   int systemError;
-  // Calls of the operation that succeed before it fails: the load at start-up opens, reads
-  // and closes once before a save or a reload gets its turn.
+  // Calls of the operation that succeed before it fails: the title picture's file and the
+  // load at start-up are each opened, read and closed once before a save or a reload.
   int succeeding;
   int number;
   const char* report;
@@ -41,13 +42,15 @@ constexpr const char* kEditGold =
     "Q";
 
 std::string ScriptFor(When when) {
+  const std::string leaveTitle(test::kLeaveTitleKey);
   switch (when) {
+    case When::kTitle:
     case When::kStartUp:
-      return "8";
+      return leaveTitle + "8";
     case When::kSave:
-      return std::string(kEditGold) + "7" + "8";
+      return leaveTitle + kEditGold + "7" + "8";
     case When::kReload:
-      return std::string(kEditGold) + "9" + "8";
+      return leaveTitle + kEditGold + "9" + "8";
   }
   return "";
 }
@@ -59,6 +62,7 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
   test::GameDirectory dir;
   const std::vector<uint8_t> original = test::PatternedSave(7);
   dir.WriteFile("saved.gam", original);
+  test::WriteTitlePicture(dir);
   ScriptedPlatform platform;
   platform.Type(ScriptFor(fault.when));
   FailingFileSystem files(fault.operation, fault.systemError, fault.succeeding);
@@ -67,10 +71,12 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
   EXPECT_EQ(RunProgram(platform, files, report), fault.number);
   EXPECT_EQ(report.str(), fault.report);
   EXPECT_EQ(platform.finishes(), 1);
-  // The program ended at the failure: the quit key was never read.
-  EXPECT_EQ(platform.keysLeft(), 1u);
+  // The program ended at the failure: the quit key was never read, nor the key that leaves
+  // the title picture when its file failed.
+  EXPECT_EQ(platform.keysLeft(), fault.when == When::kTitle ? 2u : 1u);
   EXPECT_EQ(dir.ReadFile("saved.gam"), original);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"saved.gam", "v5editor.dat"}));
+  if (fault.when == When::kTitle) return;
   ASSERT_TRUE(platform.presented().has_value());
   const Screen& last = *platform.presented();
   if (fault.when == When::kSave) {
@@ -82,19 +88,19 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileFaultsTest,
-    ::testing::Values(FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 0, 5,
+    ::testing::Values(FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0001.\r\n"},
-                      FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 0,
+                      FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 1,
                                 4, "Runtime error 004 at 0001:0001.\r\n"},
-                      FaultCase{"StartUpReadIoError", When::kStartUp, Operation::kRead, EIO, 0, 161,
+                      FaultCase{"StartUpReadIoError", When::kStartUp, Operation::kRead, EIO, 1, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"StartUpCloseIoError", When::kStartUp, Operation::kClose, EIO, 0,
+                      FaultCase{"StartUpCloseIoError", When::kStartUp, Operation::kClose, EIO, 1,
                                 160, "Runtime error 160 at 0001:0003.\r\n"},
-                      FaultCase{"SaveCreateDenied", When::kSave, Operation::kOpen, EACCES, 1, 5,
+                      FaultCase{"SaveCreateDenied", When::kSave, Operation::kOpen, EACCES, 2, 5,
                                 "Runtime error 005 at 0002:0004.\r\n"},
-                      FaultCase{"SaveCreateNoHandle", When::kSave, Operation::kOpen, EMFILE, 1, 4,
+                      FaultCase{"SaveCreateNoHandle", When::kSave, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0002:0004.\r\n"},
-                      FaultCase{"SaveCreateDiskFull", When::kSave, Operation::kOpen, ENOSPC, 1, 101,
+                      FaultCase{"SaveCreateDiskFull", When::kSave, Operation::kOpen, ENOSPC, 2, 101,
                                 "Runtime error 101 at 0002:0004.\r\n"},
                       FaultCase{"SaveWriteDiskFull", When::kSave, Operation::kWrite, ENOSPC, 0, 101,
                                 "Runtime error 101 at 0002:0005.\r\n"},
@@ -104,17 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Runtime error 101 at 0002:0006.\r\n"},
                       FaultCase{"SaveFlushIoError", When::kSave, Operation::kFlush, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0006.\r\n"},
-                      FaultCase{"SaveCloseIoError", When::kSave, Operation::kClose, EIO, 1, 160,
+                      FaultCase{"SaveCloseIoError", When::kSave, Operation::kClose, EIO, 2, 160,
                                 "Runtime error 160 at 0002:0003.\r\n"},
                       FaultCase{"SaveRenameDenied", When::kSave, Operation::kRename, EACCES, 0, 5,
                                 "Runtime error 005 at 0002:0007.\r\n"},
                       FaultCase{"SaveRenameIoError", When::kSave, Operation::kRename, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0007.\r\n"},
-                      FaultCase{"ReloadOpenNoHandle", When::kReload, Operation::kOpen, EMFILE, 1, 4,
+                      FaultCase{"ReloadOpenNoHandle", When::kReload, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0001:0001.\r\n"},
-                      FaultCase{"ReloadReadIoError", When::kReload, Operation::kRead, EIO, 1, 161,
+                      FaultCase{"ReloadReadIoError", When::kReload, Operation::kRead, EIO, 2, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 1, 5,
+                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 2, 5,
                                 "Runtime error 005 at 0001:0003.\r\n"}),
     [](const ::testing::TestParamInfo<FaultCase>& fault) { return std::string(fault.param.name); });
 
