@@ -82,6 +82,13 @@ class BreaksAndResizeTest : public ::testing::Test {
     ASSERT_TRUE(session.WaitForText(20, 19, "Sorry, you can only change your name."));
   }
 
+  // The closing screen's colour effect, in one of its fifteen pauses.
+  static void StartClosingScreen(PtySession& session) {
+    ReachMainMenu(session);
+    session.Send("8");
+    ASSERT_TRUE(session.WaitForText(3, 24, "I hope you enjoyed this program!"));
+  }
+
   void ExpectFileUntouched() const {
     EXPECT_EQ(InodeOf(SavePath()), inode_);
     EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
@@ -136,6 +143,28 @@ TEST_P(BreakInPauseTest, EndsWith255InThePause) {
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGTERM, SIGHUP),
                          [](const auto& test) { return SignalName(test.param); });
 
+class BreakInClosingScreenTest : public BreaksAndResizeTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
+  auto session = Start();
+  StartClosingScreen(*session);
+  session->Signal(GetParam());
+  ASSERT_EQ(session->WaitForExit(), 255);
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+  ExpectFileUntouched();
+  EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
+  if (GetParam() != SIGHUP) {
+    // Right behind the stretch that the effect rewrites, and the effect went no further.
+    EXPECT_EQ(session->Text(12, 56, 2), "^C");
+    EXPECT_NE(session->Look(12, 21).fgIndex, 15);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInClosingScreenTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& test) { return SignalName(test.param); });
+
 // The terminal disappears: at the menu, inside an entry, in a pause. The program must end as
 // by a break, without saving, and without spinning on a terminal that only says it is gone.
 TEST_F(BreaksAndResizeTest, ClosedTerminalEndsTheProgramWithoutSpinning) {
@@ -143,8 +172,9 @@ TEST_F(BreaksAndResizeTest, ClosedTerminalEndsTheProgramWithoutSpinning) {
     const char* name;
     void (*reach)(PtySession&);
   };
-  for (const Place& place : {Place{"main menu", ReachMainMenu},
-                             Place{"number entry", StartSpellEntry}, Place{"pause", StartPause}}) {
+  for (const Place& place :
+       {Place{"main menu", ReachMainMenu}, Place{"number entry", StartSpellEntry},
+        Place{"pause", StartPause}, Place{"closing screen", StartClosingScreen}}) {
     SCOPED_TRACE(place.name);
     auto session = Start();
     place.reach(*session);
