@@ -27,8 +27,7 @@ std::string UndoBytes(const TerminalInfo& info) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
-    : inputFd_(inputFd),
-      outputFd_(outputFd),
+    : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) != 0),
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),

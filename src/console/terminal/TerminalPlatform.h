@@ -67,7 +67,7 @@ class TerminalPlatform : public Platform {
   // Acts on the signals that are no break: stop, continue, resize, hang-up.
   void HandleSignals(unsigned events);
 
-  int inputFd_, outputFd_;
+  int outputFd_;
   bool inputIsTerminal_;
   TerminalInfo info_;
   SignalWatch signals_;
