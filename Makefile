@@ -3,7 +3,7 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz install clean
+.PHONY: all deps build demo test test-sanitize fuzz bench install clean
 
 all: build
 
@@ -48,6 +48,12 @@ fuzz: deps
 	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict \
 	    $(FUZZ_BUILD)/corpus/$$name $$seeds; \
 	done
+
+# Runs the benchmarks in a pseudo-terminal and prints their tables; figures only, no verdict.
+BENCH_RUNS ?= 7
+bench: build
+	$(BUILD)/v5bench $(BENCH_RUNS)
+	$(BUILD)/v5bench-terminal
 
 clean:
 	rm -rf $(BUILD)
