@@ -1,6 +1,7 @@
 // The editor binary in a pseudo-terminal when the outside world interrupts it: break signals in
-// the middle of a number entry and during pauses, a terminal that goes away under it, and a
-// terminal that is resized while a screen is half way through an entry.
+// the middle of a number entry and during pauses, a terminal that goes away under it, a
+// terminal that is resized while a screen is half way through an entry, and a burst of keys
+// typed ahead.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -225,6 +226,25 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   session->WaitForQuiet(100ms);
   session->Send("Q");
   ReachMainMenu(*session);
+  session->Send("7");
+  ASSERT_TRUE(session->WaitUntil([&] { return InodeOf(SavePath()) != inode_; }));
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  std::vector<uint8_t> expected = save_;
+  expected[layout::SpellOffset(19)] = 7;
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
+}
+
+// Keys that arrive together are all acted on, in order, though the screens between them are
+// never sent: the program draws only when it is about to wait.
+TEST_F(BreaksAndResizeTest, KeysTypedAheadAreAllActedOn) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  std::string keys = "2";
+  for (int i = 0; i < 200; ++i) keys += "PH";  // down and up again
+  keys += "PPM\r7\rQ";                         // the 19th spell gets 7
+  session->Send(keys);
+  ASSERT_TRUE(session->WaitUntil([&] { return MenuShown(*session); })) << session->Row(1);
   session->Send("7");
   ASSERT_TRUE(session->WaitUntil([&] { return InodeOf(SavePath()) != inode_; }));
   session->Send("8");

@@ -32,7 +32,8 @@ bool KeyInput::ReadSome(std::string& into) {
   }
 }
 
-KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys) {
+KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
+                               const std::function<void()>& beforeBlocking) {
   for (;;) {
     if (readKeys) {
       if (std::optional<KeyPress> key = decoder_.Next(KeyDecoder::Clock::now())) {
@@ -51,7 +52,13 @@ KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys) {
       return Event{Event::Kind::kTimeout};
     }
     pollfd fds[2] = {{signals_.fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
-    const int ready = ::poll(fds, readKeys ? 2 : 1, MillisecondsUntil(deadline));
+    const nfds_t watched = readKeys ? 2 : 1;
+    int ready = ::poll(fds, watched, 0);
+    if (ready == 0) {
+      const int timeout = MillisecondsUntil(deadline);
+      if (timeout != 0 && beforeBlocking) beforeBlocking();
+      ready = ::poll(fds, watched, timeout);
+    }
     if (ready < 0 && errno != EINTR) return Event{Event::Kind::kEnded};
     if (ready > 0 && readKeys && fds[1].revents != 0) {
       std::string bytes;

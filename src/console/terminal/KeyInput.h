@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,11 @@ class KeyInput {
       : fd_(fd), signals_(signals), decoder_(lineEndIsReturn) {}
 
   // Waits for a key until the time given (none: for as long as it takes). With readKeys
-  // false the input is left alone and only signals or the time end the wait.
-  Event Wait(std::optional<TimePoint> until, bool readKeys = true);
+  // false the input is left alone and only signals or the time end the wait. `beforeBlocking`
+  // runs each time the wait is about to block, and not when a key, a signal or the time is
+  // already there: keys typed ahead are taken without it.
+  Event Wait(std::optional<TimePoint> until, bool readKeys = true,
+             const std::function<void()>& beforeBlocking = {});
   // Forgets what was typed and not yet read.
   void Discard();
   // Reads bytes until `terminator` follows `prefix`, for at most the time given; returns the

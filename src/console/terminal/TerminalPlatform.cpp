@@ -151,9 +151,10 @@ void TerminalPlatform::HandleSignals(unsigned events) {
 }
 
 std::optional<KeyPress> TerminalPlatform::WaitKey() {
-  Flush();
+  // The screen goes out only when the program is about to wait: keys typed ahead (a paste, a
+  // held-down key) are acted on without drawing every frame between them.
   while (!BreakRequested()) {
-    const KeyInput::Event event = keys_.Wait(std::nullopt);
+    const KeyInput::Event event = keys_.Wait(std::nullopt, true, [this] { Flush(); });
     switch (event.kind) {
       case KeyInput::Event::Kind::kKey:
         // Keys typed while the screen cannot be seen are not acted on.
