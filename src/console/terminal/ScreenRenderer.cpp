@@ -1,5 +1,7 @@
 #include "console/terminal/ScreenRenderer.h"
 
+#include <algorithm>
+
 #include "console/CodePage437.h"
 
 namespace v5 {
@@ -67,6 +69,31 @@ int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) co
   return run >= kShortestErase ? run : 0;
 }
 
+void ScreenRenderer::ClearFor(std::string& out, const ShownScreen& next) {
+  cursorColumn_ = 1, cursorRow_ = 1;
+  // Where the terminal erases in the background colour, the clear paints the blanks of the
+  // commonest background at once, and only the other cells need sending.
+  std::array<int, 8> blanks{};
+  for (const ShownCell& cell : next) {
+    if (cell.glyph == U' ') ++blanks[Background(cell.attr) & 7];
+  }
+  const int common =
+      static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+  const uint8_t look = ShownAttribute(MakeAttribute(7, static_cast<uint8_t>(common)), mode_);
+  const bool erasesAsShown = mode_ != ColourMode::kMonochrome || common == 0;
+  if (!eraseInColour_ || !erasesAsShown || blanks[common] == 0) {
+    out += kResetAndClear;
+    attr_.reset();
+    return;
+  }
+  out += SelectGraphics(look, mode_);
+  out += "\x1b[H\x1b[2J";
+  attr_ = look;
+  ShownScreen cleared;
+  cleared.fill(ShownCell{U' ', look});
+  shown_ = cleared;
+}
+
 bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
   if (attr_ == cell.attr) return true;
   // A blank needs only the right background.
@@ -97,15 +124,11 @@ std::string ScreenRenderer::Render(const Screen& screen) {
     }
   }
   const bool full = !shown_;
-  if (full) {
-    out += kResetAndClear;
-    cursorColumn_ = 1, cursorRow_ = 1;
-    attr_.reset();
-  }
+  if (full) ClearFor(out, next);
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const int index = (row - 1) * Screen::kColumns + column - 1;
-      if (!full && (*shown_)[index] == next[index]) continue;
+      if (shown_ && (*shown_)[index] == next[index]) continue;
       // A short run of unchanged cells in the colours in force costs less written again.
       if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_ &&
           column - cursorColumn_ <= kLongestRewrite) {

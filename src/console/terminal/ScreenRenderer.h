@@ -39,6 +39,9 @@ class ScreenRenderer {
   };
   using ShownScreen = std::array<ShownCell, Screen::kColumns * Screen::kRows>;
 
+  // Clears the terminal for a frame that paints every cell; the cells it leaves as the frame
+  // wants them need no painting.
+  void ClearFor(std::string& out, const ShownScreen& next);
   void MoveTo(std::string& out, int column, int row);
   // The blanks from this cell on that one erase can paint, or 0 when not worth it.
   int ErasableRun(const ShownScreen& next, int column, int row) const;

@@ -105,5 +105,31 @@ TEST(ScreenRendererTest, LongRunsOfBlanksAreErasedWhereTheTerminalErasesInColour
   EXPECT_EQ(mono.Render(grey).find("X"), std::string::npos);
 }
 
+TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBackgroundWhereThatPaintsIt) {
+  // A blue screen with one black row: the clear paints the blue, and the black row is sent.
+  Screen blue;
+  blue.SetBackground(1);
+  blue.ClearScreen();
+  blue.SetBackground(0);
+  blue.MoveCursor(1, 2);
+  for (int i = 0; i < 80; ++i) blue.Put(' ');
+  blue.MoveCursor(1, 1);
+  ScreenRenderer erasing(ColourMode::kAnsi16, true);
+  EXPECT_EQ(erasing.Render(blue), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[2H\x1b[0;37;40m\x1b[80X\x1b[1H");
+  EXPECT_EQ(erasing.Render(blue), "");
+
+  // Without erasing in colour, or where the background would be reverse video, every cell.
+  for (auto [mode, erases] :
+       {std::pair{ColourMode::kAnsi16, false}, std::pair{ColourMode::kMonochrome, true}}) {
+    Screen grey;
+    grey.SetBackground(7);
+    grey.ClearScreen();
+    ScreenRenderer renderer(mode, erases);
+    const std::string out = renderer.Render(grey);
+    EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[H\x1b[2J")) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 80 * 25);
+  }
+}
+
 }  // namespace
 }  // namespace v5
