@@ -102,7 +102,7 @@ bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
 
 void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
   if (!ShowsAsIs(cell)) {
-    out += SelectGraphics(cell.attr, mode_);
+    out += attr_ ? ChangeGraphics(*attr_, cell.attr, mode_) : SelectGraphics(cell.attr, mode_);
     attr_ = cell.attr;
   }
   AppendUtf8(out, cell.glyph);
@@ -147,7 +147,8 @@ std::string ScreenRenderer::Render(const Screen& screen) {
       if (const int run = ErasableRun(next, column, row); run > 0) {
         MoveTo(out, column, row);
         if (!ShowsAsIs(next[index])) {
-          out += SelectGraphics(next[index].attr, mode_);
+          out += attr_ ? ChangeGraphics(*attr_, next[index].attr, mode_)
+                       : SelectGraphics(next[index].attr, mode_);
           attr_ = next[index].attr;
         }
         out += "\x1b[" + std::to_string(run) + 'X';  // the cursor stays

@@ -91,4 +91,33 @@ std::string SelectGraphics(uint8_t attr, ColourMode mode) {
   return sgr;
 }
 
+std::string ChangeGraphics(uint8_t from, uint8_t to, ColourMode mode) {
+  std::string complete = SelectGraphics(to, mode);
+  // With eight colours and without colour, bold and reverse carry meaning that a partial
+  // change would have to undo one by one; those modes always start from the reset.
+  if (mode != ColourMode::kAnsi16 && mode != ColourMode::kTrueColour) return complete;
+  const CgaColour& fg = CgaColourOf(Foreground(to));
+  const CgaColour& bg = CgaColourOf(Background(to));
+  std::string sgr;
+  if (Foreground(from) != Foreground(to)) {
+    if (mode == ColourMode::kTrueColour) {
+      AppendRgb(sgr, ";38;2;", fg.rgb);
+    } else {
+      sgr += ';' + std::to_string(fg.ansi < 8 ? 30 + fg.ansi : 90 + fg.ansi - 8);
+    }
+  }
+  if (Background(from) != Background(to)) {
+    if (mode == ColourMode::kTrueColour) {
+      AppendRgb(sgr, ";48;2;", bg.rgb);
+    } else {
+      sgr += ';' + std::to_string(40 + bg.ansi);
+    }
+  }
+  if (Blinks(from) != Blinks(to)) sgr += Blinks(to) ? ";5" : ";25";
+  if (sgr.empty()) return "";
+  sgr[0] = '[';
+  sgr = "\x1b" + sgr + 'm';
+  return sgr.size() < complete.size() ? sgr : complete;
+}
+
 }  // namespace v5

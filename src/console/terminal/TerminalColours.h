@@ -32,4 +32,8 @@ uint8_t ShownAttribute(uint8_t attr, ColourMode mode);
 // A complete SGR sequence (starting from the reset) that selects the attribute.
 std::string SelectGraphics(uint8_t attr, ColourMode mode);
 
+// The shortest SGR sequence that takes a terminal from one attribute (as ShownAttribute gives
+// it) to another: only what differs where the mode allows that, else the complete one.
+std::string ChangeGraphics(uint8_t from, uint8_t to, ColourMode mode);
+
 }  // namespace v5

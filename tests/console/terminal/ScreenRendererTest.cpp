@@ -28,14 +28,15 @@ TEST(ScreenRendererTest, OnlyChangedCellsAreSent) {
   renderer.Render(Screen{});
   EXPECT_EQ(renderer.Render(Screen{}), "");  // nothing changed, the cursor is in place
   Screen next = WithText(36, 23, "Inv\x82", MakeAttribute(12, 0));
-  EXPECT_EQ(renderer.Render(next), "\x1b[23;36H\x1b[0;91;40mInv\xc3\xa9");
+  // Only the foreground changes: only it is sent.
+  EXPECT_EQ(renderer.Render(next), "\x1b[23;36H\x1b[91mInv\xc3\xa9");
   // Back to blanks: a blank shows only its background, so the colours in force will do.
   EXPECT_EQ(renderer.Render(Screen{}), "\x1b[23;36H    \x1b[1H");
   // A blank on another background is a change.
   Screen blue;
   blue.SetBackground(1);
   blue.ClearScreen();
-  EXPECT_TRUE(renderer.Render(blue).starts_with("\x1b[0;37;44m    "));
+  EXPECT_TRUE(renderer.Render(blue).starts_with("\x1b[37;44m    "));
 }
 
 TEST(ScreenRendererTest, ShortGapsAreRewrittenLongOnesSkipped) {
@@ -90,7 +91,7 @@ TEST(ScreenRendererTest, LongRunsOfBlanksAreErasedWhereTheTerminalErasesInColour
 
   ScreenRenderer erasing(ColourMode::kAnsi16, true);
   erasing.Render(Screen{});
-  EXPECT_EQ(erasing.Render(next), "\x1b[3H\x1b[0;37;44m\x1b[80X\x1b[5;10H     \x1b[1H");
+  EXPECT_EQ(erasing.Render(next), "\x1b[3H\x1b[44m\x1b[80X\x1b[5;10H     \x1b[1H");
 
   ScreenRenderer writing(ColourMode::kAnsi16, false);
   writing.Render(Screen{});
@@ -115,7 +116,7 @@ TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBackgroundWhereThatPaints
   for (int i = 0; i < 80; ++i) blue.Put(' ');
   blue.MoveCursor(1, 1);
   ScreenRenderer erasing(ColourMode::kAnsi16, true);
-  EXPECT_EQ(erasing.Render(blue), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[2H\x1b[0;37;40m\x1b[80X\x1b[1H");
+  EXPECT_EQ(erasing.Render(blue), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[2H\x1b[40m\x1b[80X\x1b[1H");
   EXPECT_EQ(erasing.Render(blue), "");
 
   // Without erasing in colour, or where the background would be reverse video, every cell.
@@ -129,6 +130,20 @@ TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBackgroundWhereThatPaints
     EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[H\x1b[2J")) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 80 * 25);
   }
+}
+
+TEST(ScreenRendererTest, ColourChangesSendOnlyWhatDiffers) {
+  const uint8_t blinkingRedOnBlue = MakeAttribute(4, 1) | 0x80;
+  EXPECT_EQ(ChangeGraphics(MakeAttribute(4, 1), blinkingRedOnBlue, ColourMode::kAnsi16), "\x1b[5m");
+  EXPECT_EQ(ChangeGraphics(blinkingRedOnBlue, MakeAttribute(4, 1), ColourMode::kAnsi16),
+            "\x1b[25m");
+  EXPECT_EQ(ChangeGraphics(MakeAttribute(4, 1), MakeAttribute(14, 0), ColourMode::kAnsi16),
+            "\x1b[93;40m");
+  EXPECT_EQ(ChangeGraphics(MakeAttribute(7, 0), MakeAttribute(7, 1), ColourMode::kTrueColour),
+            "\x1b[48;2;0;0;170m");
+  // Where bold and reverse carry the colours, always from the reset.
+  EXPECT_EQ(ChangeGraphics(MakeAttribute(15, 0), MakeAttribute(7, 0), ColourMode::kAnsi8),
+            SelectGraphics(MakeAttribute(7, 0), ColourMode::kAnsi8));
 }
 
 }  // namespace
