@@ -42,7 +42,15 @@ void AppendUtf8(std::string& out, char32_t point) {
 
 void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
   if (cursorRow_ == row && cursorColumn_ == column) return;
-  if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
+  // One byte, or two, where the cursor's place is known: back one column, to the start of the
+  // row, to the start of the next row (never past row 25, so nothing scrolls).
+  if (cursorRow_ > 0 && cursorColumn_ > 0 && column == 1 && row == cursorRow_ + 1) {
+    out += "\r\n";
+  } else if (cursorRow_ == row && cursorColumn_ > 0 && column == 1) {
+    out += '\r';
+  } else if (cursorRow_ == row && cursorColumn_ > 1 && column == cursorColumn_ - 1) {
+    out += '\b';
+  } else if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
     const int gap = column - cursorColumn_;
     out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
   } else if (column == 1) {
@@ -60,11 +68,14 @@ int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) co
   if (first.glyph != U' ' || (mode_ == ColourMode::kMonochrome && Background(first.attr) != 0)) {
     return 0;
   }
+  // The run ends with the last blank that changed: blanks the terminal already shows need no
+  // erasing, and one blank written costs less than an erase.
   int run = 0;
-  while (column + run <= Screen::kColumns) {
-    const ShownCell& cell = next[(row - 1) * Screen::kColumns + column + run - 1];
+  for (int length = 1; column + length - 1 <= Screen::kColumns; ++length) {
+    const int index = (row - 1) * Screen::kColumns + column + length - 2;
+    const ShownCell& cell = next[index];
     if (cell.glyph != U' ' || Background(cell.attr) != Background(first.attr)) break;
-    ++run;
+    if (!shown_ || (*shown_)[index] != cell) run = length;
   }
   return run >= kShortestErase ? run : 0;
 }

@@ -116,7 +116,7 @@ TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBackgroundWhereThatPaints
   for (int i = 0; i < 80; ++i) blue.Put(' ');
   blue.MoveCursor(1, 1);
   ScreenRenderer erasing(ColourMode::kAnsi16, true);
-  EXPECT_EQ(erasing.Render(blue), "\x1b[0;37;44m\x1b[H\x1b[2J\x1b[2H\x1b[40m\x1b[80X\x1b[1H");
+  EXPECT_EQ(erasing.Render(blue), "\x1b[0;37;44m\x1b[H\x1b[2J\r\n\x1b[40m\x1b[80X\x1b[1H");
   EXPECT_EQ(erasing.Render(blue), "");
 
   // Without erasing in colour, or where the background would be reverse video, every cell.
@@ -130,6 +130,26 @@ TEST(ScreenRendererTest, FirstFrameClearsInTheCommonestBackgroundWhereThatPaints
     EXPECT_TRUE(out.starts_with("\x1b[0m\x1b[H\x1b[2J")) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 80 * 25);
   }
+}
+
+TEST(ScreenRendererTest, ShortMovesTakeOneOrTwoBytes) {
+  // A digit typed into an entry and erased again, the rest of the row blank: the blank is
+  // written, not erased, and the cursor steps back.
+  ScreenRenderer renderer(ColourMode::kAnsi16, true);
+  renderer.Render(Screen{});
+  Screen typed = WithText(28, 23, "4", MakeAttribute(7, 0));
+  EXPECT_EQ(renderer.Render(typed), "\x1b[23;28H4");
+  Screen erased = typed;
+  erased.MoveCursor(28, 23);
+  erased.Put(' ');
+  erased.MoveCursor(28, 23);
+  EXPECT_EQ(renderer.Render(erased), "\b \b");
+  // To the start of the row, and of the next one.
+  Screen start = erased;
+  start.MoveCursor(1, 23);
+  EXPECT_EQ(renderer.Render(start), "\r");
+  start.MoveCursor(1, 24);
+  EXPECT_EQ(renderer.Render(start), "\r\n");
 }
 
 TEST(ScreenRendererTest, ColourChangesSendOnlyWhatDiffers) {
