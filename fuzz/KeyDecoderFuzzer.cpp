@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (i < size) {
     const uint8_t control = data[i++];
     const size_t length = std::min<size_t>(control & 0x0F, size - i);
-    static constexpr std::chrono::milliseconds kSteps[] = {0ms, 1ms, 49ms, 50ms};
+    static constexpr std::chrono::milliseconds kSteps[] = {0ms, 1ms, KeyDecoder::kEscTimeout - 1ms,
+                                                           KeyDecoder::kEscTimeout};
     now += kSteps[(control >> 4) & 3];
     decoder.Feed(all.substr(i, length), now);
     i += length;

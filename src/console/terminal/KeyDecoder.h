@@ -47,7 +47,7 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
   using TimePoint = Clock::time_point;
   // Long enough for a sequence split by a slow link, short enough that a lone Esc feels at once.
-  static constexpr std::chrono::milliseconds kEscTimeout{50};
+  static constexpr std::chrono::milliseconds kEscTimeout{40};
 
   explicit KeyDecoder(bool lineEndIsReturn = false) : lineEndIsReturn_(lineEndIsReturn) {}
 
