@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ struct FaultCase {
   int number;
   const char* report;
 };
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.name;
+}
 
 // Gold set to 1234 on the miscellaneous screen first, so that a save would change the file.
 constexpr const char* kEditGold =
