@@ -34,9 +34,13 @@ Snapshot Take(const PtySession& session) {
       const std::string text = session.Text(row, column, 1);
       // A blank looks the same whatever its foreground.
       const bool blank = text == " " || text == "\u00a0";
-      cells.push_back(text + '/' + (blank ? "" : std::to_string(look.fgIndex)) + '/' +
-                      std::to_string(look.bgIndex) + '/' +
-                      (blank ? "" : std::to_string(look.blink)));
+      std::string cell = text + '/' + std::to_string(look.bgIndex) + '/' +
+                         std::to_string(look.bgRgb) + '/' + std::to_string(look.reverse);
+      if (!blank) {
+        cell += '/' + std::to_string(look.fgIndex) + '/' + std::to_string(look.fgRgb) + '/' +
+                std::to_string(look.bold) + '/' + std::to_string(look.blink);
+      }
+      cells.push_back(cell);
     }
   }
   return cells;
@@ -56,11 +60,56 @@ long long CpuNanoseconds(pid_t pid) {
   return ns;
 }
 
+long long totalNs = -1;  // the editor's CPU from its start to the end of the wait
+
 struct Step {
   const char* what;
   size_t bytes;
   int cells;
 };
+
+// One run of the editor in the terminal the environment describes; false when it failed.
+bool Measure(const std::string& editor, const PtySession::Environment& environment,
+             std::vector<Step>& steps, long long* waitNs) {
+  PtySession session(editor, 80, 25, environment);
+  auto menuShown = [&] { return session.Text(10, 35, 10) == "Main  Menu"; };
+  session.WaitForQuiet();
+  size_t mark = 0;
+  Snapshot before(80 * 25, " /-1/0/0");
+  if (!menuShown()) {  // a title picture, which waits for one key
+    steps.push_back({"title picture (from start)", session.output().size(), -1});
+    mark = session.output().size();
+    before = Take(session);
+    session.Send(" ");
+  }
+  if (!session.WaitUntil(menuShown)) return false;
+  auto record = [&](const char* what) {
+    session.WaitForQuiet();
+    const Snapshot now = Take(session);
+    steps.push_back({what, session.output().size() - mark, Changed(before, now)});
+    before = now;
+    mark = session.output().size();
+  };
+  record(mark == 0 ? "first menu frame (from start)" : "first menu frame (after the title)");
+  session.Send("x");
+  record("redraw after an invalid key");
+  session.Send("1");
+  record("menu to character screen");
+  session.Send("\x1b[C");
+  record("next character (Right)");
+  session.Send("q");
+  record("character screen back to menu");
+
+  if (waitNs != nullptr) {
+    const long long start = CpuNanoseconds(session.pid());
+    std::this_thread::sleep_for(5s);
+    totalNs = CpuNanoseconds(session.pid());
+    *waitNs = totalNs - start;
+  }
+  session.Send("8");
+  session.WaitForExit();
+  return true;
+}
 
 }  // namespace
 
@@ -79,49 +128,38 @@ int main(int argc, char** argv) {
   }
   std::filesystem::current_path(directory);
 
-  std::vector<Step> steps;
+  struct Terminal {
+    const char* name;
+    PtySession::Environment environment;
+  };
+  const Terminal terminals[] = {
+      {"xterm-256color (16 ANSI colours)", {}},
+      {"xterm-256color, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}},
+      {"linux (8 colours, bright as bold)", {{"TERM", "linux"}}},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}},
+  };
   long long waitNs = 0;
-  {
-    PtySession session(editor, 80, 25);
-    auto menuShown = [&] { return session.Text(10, 35, 10) == "Main  Menu"; };
-    session.WaitForQuiet();
-    if (!menuShown()) session.Send(" ");  // a title picture waits for one key first
-    size_t mark = 0;
-    Snapshot before(80 * 25, " //-1/");
-    if (!session.WaitUntil(menuShown)) {
-      std::cerr << "the menu did not appear\n";
-      return 1;
+  bool measured = true;
+  for (const Terminal& terminal : terminals) {
+    std::vector<Step> steps;
+    if (!Measure(editor, terminal.environment, steps, &terminal == terminals ? &waitNs : nullptr)) {
+      std::cerr << terminal.name << ": the menu did not appear\n";
+      measured = false;
+      continue;
     }
-    session.WaitForQuiet();
-    auto record = [&](const char* what) {
-      session.WaitForQuiet();
-      const Snapshot now = Take(session);
-      steps.push_back({what, session.output().size() - mark, Changed(before, now)});
-      before = now;
-      mark = session.output().size();
-    };
-    record("first menu frame (from start)");
-    session.Send("x");
-    record("redraw after an invalid key");
-    session.Send("1");
-    record("menu to character screen");
-    session.Send("\x1b[C");
-    record("next character (Right)");
-    session.Send("q");
-    record("character screen back to menu");
-
-    const long long start = CpuNanoseconds(session.pid());
-    std::this_thread::sleep_for(5s);
-    waitNs = CpuNanoseconds(session.pid()) - start;
-    session.Send("8");
-    session.WaitForExit();
+    std::printf("%s\n\n| step | bytes sent | cells changed |\n|---|---:|---:|\n", terminal.name);
+    for (const Step& step : steps) {
+      const std::string cells = step.cells < 0 ? "-" : std::to_string(step.cells);
+      std::printf("| %s | %zu | %s |\n", step.what, step.bytes, cells.c_str());
+    }
+    std::printf("\n");
   }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(directory);
 
-  std::printf("| step | bytes sent | cells changed |\n|---|---:|---:|\n");
-  for (const Step& step : steps)
-    std::printf("| %s | %zu | %d |\n", step.what, step.bytes, step.cells);
-  std::printf("\nCPU while waiting 5 s for a key: %.3f ms (%lld ns)\n", waitNs / 1e6, waitNs);
-  return 0;
+  std::printf(
+      "CPU while waiting 5 s for a key (first terminal): %.3f ms (%lld ns); "
+      "CPU from the start to the end of the wait: %.3f ms\n",
+      waitNs / 1e6, waitNs, totalNs / 1e6);
+  return measured ? 0 : 1;
 }

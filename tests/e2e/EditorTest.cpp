@@ -125,6 +125,12 @@ TEST_F(EditorTest, AltNOpensTheCharacterScreenAndRightShowsTheSecond) {
   EXPECT_EQ(session->output().find("Invalid:"), std::string::npos);
 }
 
+TEST_F(EditorTest, KeysTypedBeforeTheMenuAreKept) {
+  auto session = Start();
+  session->Send(std::string(kKeyForTitlePicture ? " " : "") + "\x1bn");
+  EXPECT_TRUE(session->WaitForText(5, 15, "Alphonse")) << session->Row(5);
+}
+
 TEST_F(EditorTest, SaveWritesTheFileAndQuitEndsWithZero) {
   auto session = Start();
   ReachMainMenu(*session);

@@ -9,6 +9,8 @@ constexpr const char* kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
 
 // Unchanged cells worth writing again instead of moving the cursor over them.
 constexpr int kLongestRewrite = 3;
+// Blanks worth erasing in one go (ECH, which costs a cursor move after it) instead of writing.
+constexpr int kShortestErase = 8;
 
 // A blank shows only its background: its foreground and blink need not be sent.
 uint8_t LookOf(const Cell& cell, ColourMode mode) {
@@ -47,6 +49,22 @@ void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
     out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
   }
   cursorColumn_ = column, cursorRow_ = row;
+}
+
+int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) const {
+  if (!eraseInColour_) return 0;
+  const ShownCell& first = next[(row - 1) * Screen::kColumns + column - 1];
+  // Reverse video is not the erased colour; monochrome shows light backgrounds so.
+  if (first.glyph != U' ' || (mode_ == ColourMode::kMonochrome && Background(first.attr) != 0)) {
+    return 0;
+  }
+  int run = 0;
+  while (column + run <= Screen::kColumns) {
+    const ShownCell& cell = next[(row - 1) * Screen::kColumns + column + run - 1];
+    if (cell.glyph != U' ' || Background(cell.attr) != Background(first.attr)) break;
+    ++run;
+  }
+  return run >= kShortestErase ? run : 0;
 }
 
 bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
@@ -102,6 +120,16 @@ std::string ScreenRenderer::Render(const Screen& screen) {
             c = cursorColumn_;
           }
         }
+      }
+      if (const int run = ErasableRun(next, column, row); run > 0) {
+        MoveTo(out, column, row);
+        if (!ShowsAsIs(next[index])) {
+          out += SelectGraphics(next[index].attr, mode_);
+          attr_ = next[index].attr;
+        }
+        out += "\x1b[" + std::to_string(run) + 'X';  // the cursor stays
+        column += run - 1;
+        continue;
       }
       MoveTo(out, column, row);
       Put(out, next[index]);

@@ -15,7 +15,9 @@ namespace v5 {
 // cells that changed, then puts the terminal's cursor where the model's cursor stands.
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(ColourMode mode) : mode_(mode) {}
+  // `eraseInColour`: the terminal erases characters (ECH) in the background colour in force.
+  explicit ScreenRenderer(ColourMode mode, bool eraseInColour = false)
+      : mode_(mode), eraseInColour_(eraseInColour) {}
 
   ColourMode mode() const { return mode_; }
   // The bytes that take the terminal from the last frame to this one. The first frame, and
@@ -38,10 +40,13 @@ class ScreenRenderer {
   using ShownScreen = std::array<ShownCell, Screen::kColumns * Screen::kRows>;
 
   void MoveTo(std::string& out, int column, int row);
+  // The blanks from this cell on that one erase can paint, or 0 when not worth it.
+  int ErasableRun(const ShownScreen& next, int column, int row) const;
   bool ShowsAsIs(const ShownCell& cell) const;
   void Put(std::string& out, const ShownCell& cell);
 
   ColourMode mode_;
+  bool eraseInColour_;
   std::optional<ShownScreen> shown_;
   // What the terminal's cursor and colours are now; 0 and nullopt when not known.
   int cursorColumn_ = 0, cursorRow_ = 0;

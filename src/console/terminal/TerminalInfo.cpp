@@ -27,6 +27,7 @@ TerminalInfo ReadTerminalInfo(const char* term, int fd) {
     info.enterAltScreen.clear();
     info.leaveAltScreen.clear();
   }
+  info.erasesInColour = tigetflag("bce") > 0 && !StringCapability("ech").empty();
   const std::string cnorm = StringCapability("cnorm");
   if (!cnorm.empty()) info.showCursor = cnorm;
   del_curterm(set_curterm(nullptr));

@@ -10,6 +10,8 @@ struct TerminalInfo {
   std::string enterAltScreen;  // empty when the terminal has no alternate screen
   std::string leaveAltScreen;
   std::string showCursor = "\x1b[?25h";
+  // Erasing characters (ECH) paints them in the background colour in force (bce).
+  bool erasesInColour = false;
 };
 
 // Reads the entry for TERM (nullptr or unknown: a plain ANSI terminal of eight colours without

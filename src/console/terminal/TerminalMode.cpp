@@ -61,14 +61,14 @@ bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
     gAtExitRegistered = true;
   }
   gHeld = 1;
-  ::tcsetattr(fd, TCSAFLUSH, &raw);
+  ::tcsetattr(fd, TCSANOW, &raw);  // keys typed ahead stay for the program
   return true;
 }
 
 void ReenterRawMode() {
   if (gFd < 0) return;
   gHeld = 1;
-  ::tcsetattr(gFd, TCSAFLUSH, &gRaw);
+  ::tcsetattr(gFd, TCSANOW, &gRaw);
 }
 
 void RestoreTerminal() {

@@ -42,13 +42,12 @@ std::string UndoBytes(const TerminalInfo& info) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
-    : inputFd_(inputFd),
-      outputFd_(outputFd),
+    : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) != 0),
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),
-      renderer_(
-          ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"))) {
+      renderer_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
+                info_.erasesInColour) {
   TakeTerminal();
 }
 

@@ -73,7 +73,7 @@ class TerminalPlatform : public Platform {
   void DrawPicture();
   void FinishOverPicture();
 
-  int inputFd_, outputFd_;
+  int outputFd_;
   bool inputIsTerminal_;
   TerminalInfo info_;
   SignalWatch signals_;

@@ -75,3 +75,35 @@ TEST(ScreenRendererTest, LinesForTheNormalScreenPutTheCursorBack) {
 
 }  // namespace
 }  // namespace v5
+
+namespace v5 {
+namespace {
+
+TEST(ScreenRendererTest, LongRunsOfBlanksAreErasedWhereTheTerminalErasesInColour) {
+  Screen next;
+  next.SetBackground(1);
+  next.MoveCursor(1, 3);
+  for (int i = 0; i < 80; ++i) next.Put(' ');  // row 3 all blue
+  next.MoveCursor(10, 5);
+  for (int i = 0; i < 5; ++i) next.Put(' ');  // too short a run to erase
+  next.MoveCursor(1, 1);
+
+  ScreenRenderer erasing(ColourMode::kAnsi16, true);
+  erasing.Render(Screen{});
+  EXPECT_EQ(erasing.Render(next), "\x1b[3H\x1b[0;37;44m\x1b[80X\x1b[5;10H     \x1b[1H");
+
+  ScreenRenderer writing(ColourMode::kAnsi16, false);
+  writing.Render(Screen{});
+  EXPECT_EQ(writing.Render(next).find("X"), std::string::npos);
+
+  // In monochrome a light background is reverse video, which erasing does not paint.
+  Screen grey;
+  grey.SetBackground(7);
+  grey.ClearScreen();
+  ScreenRenderer mono(ColourMode::kMonochrome, true);
+  mono.Render(Screen{});
+  EXPECT_EQ(mono.Render(grey).find("X"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace v5
