@@ -155,7 +155,9 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(session->Text(13, 1, 61),
             "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
   EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiWhite);  // the colour effect ended in white
-  EXPECT_EQ(session->Cursor(), std::make_pair(1, 13));
+  // The model's cursor stands at the start of the donations line: the shell's prompt goes
+  // below it rather than over it.
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 14));
   EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
