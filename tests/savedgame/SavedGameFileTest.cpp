@@ -176,6 +176,24 @@ TEST_F(SavedGameFileTest, ReadFaultsGiveTheirNumbers) {
   }
 }
 
+// The place in the report names the load and the operation that failed.
+TEST_F(SavedGameFileTest, LoadFailurePlaceNamesTheOperation) {
+  dir.WriteFile("saved.gam", test::PatternedSave(2));
+  for (auto [operation, step] : {std::pair{Operation::kOpen, FileStep::kOpen},
+                                 {Operation::kStat, FileStep::kStat},
+                                 {Operation::kRead, FileStep::kRead},
+                                 {Operation::kClose, FileStep::kClose}}) {
+    FailingFileSystem failing(operation, EIO);
+    try {
+      LoadSavedGame(console, game, failing);
+      ADD_FAILURE() << "the load did not fail";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.role, FileRole::kSavedGameLoad);
+      EXPECT_EQ(error.step, step) << static_cast<int>(step);
+    }
+  }
+}
+
 TEST(RunTimeErrorReportTest, ThreeDigitsAndPlace) {
   EXPECT_EQ(RunTimeErrorReport({2, FileRole::kSavedGameLoad, FileStep::kOpen}),
             "Runtime error 002 at 0001:0001.\r\n");
