@@ -261,7 +261,7 @@ TEST_P(FatalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fatal, FatalSignalTest,
-                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
