@@ -84,10 +84,8 @@ uint8_t Console::ReadKey() {
   PresentText();
   const std::optional<KeyPress> key = platform_.WaitKey();
   CheckBreak();
-  if (!key) {
-    // A keyboard that is gone and raised no break flag still cannot go on.
-    throw BreakRequest{};
-  }
+  // A keyboard that is gone (a script that ended) counts as a break even without the flag.
+  if (!key) Break();
   if (key->code == 0) pendingScanCode_ = key->scan;
   return key->code;
 }
@@ -99,7 +97,10 @@ void Console::Pause(int milliseconds) {
 }
 
 void Console::CheckBreak() {
-  if (!platform_.BreakRequested()) return;
+  if (platform_.BreakRequested()) Break();
+}
+
+void Console::Break() {
   platform_.DiscardTypeAhead();
   pendingScanCode_ = 0;
   screen_.Put('^');

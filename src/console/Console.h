@@ -51,6 +51,7 @@ class Console {
  private:
   void Emit(uint8_t ch);
   void CheckBreak();
+  [[noreturn]] void Break();
   void PresentText();
 
   Platform& platform_;

@@ -16,7 +16,7 @@ void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
   OpenFile file(files, files.Open(path.c_str(), editing ? O_RDWR : O_RDONLY));
   if (file.fd() < 0) FailFileOperation(role, FileStep::kOpen, errno);
   struct stat info {};
-  if (files.Stat(file.fd(), &info) != 0) FailFileOperation(role, FileStep::kOpen, errno);
+  if (files.Stat(file.fd(), &info) != 0) FailFileOperation(role, FileStep::kStat, errno);
   if (editing && IsReadOnly(info)) FailFileOperation(role, FileStep::kOpen, EACCES);
   // A directory opened for reading alone only fails at the first read.
   if (S_ISDIR(info.st_mode)) FailFileOperation(role, FileStep::kOpen, EISDIR);

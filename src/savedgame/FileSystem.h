@@ -23,6 +23,7 @@ class FileSystem {
   // Follows symbolic links.
   virtual int StatPath(const char* path, struct stat* info) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
+  virtual int Truncate(int fd, off_t size) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
   // Where a name leads after following symbolic links; empty with errno set on failure.
@@ -40,6 +41,7 @@ class PosixFileSystem : public FileSystem {
   int Stat(int fd, struct stat* info) override;
   int StatPath(const char* path, struct stat* info) override;
   int ChangeMode(int fd, mode_t mode) override;
+  int Truncate(int fd, off_t size) override;
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
   std::string ResolveLinks(const char* path) override;

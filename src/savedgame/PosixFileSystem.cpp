@@ -41,6 +41,13 @@ int PosixFileSystem::StatPath(const char* path, struct stat* info) { return ::st
 
 int PosixFileSystem::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
+int PosixFileSystem::Truncate(int fd, off_t size) {
+  int result;
+  do result = ::ftruncate(fd, size);
+  while (result < 0 && errno == EINTR);
+  return result;
+}
+
 int PosixFileSystem::Rename(const char* from, const char* to) { return std::rename(from, to); }
 
 int PosixFileSystem::Remove(const char* path) { return ::unlink(path); }

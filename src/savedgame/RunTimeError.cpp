@@ -33,7 +33,8 @@ int ErrorNumberFor(int systemError, FileStep step) {
     case ENOMEDIUM:
       return kErrorDriveNotReady;
     case EIO:
-      return step == FileStep::kRead ? kErrorReadFault : kErrorWriteFault;
+      return step == FileStep::kRead || step == FileStep::kStat ? kErrorReadFault
+                                                                : kErrorWriteFault;
     default:
       return kErrorGeneralFailure;
   }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "console/terminal/PipePlatform.h"
 #include "console/terminal/TerminalPlatform.h"
@@ -23,10 +24,16 @@ std::unique_ptr<v5::Platform> MakePlatform() {
 
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
   if (argc > 1) {
-    std::cerr << "v5editor takes no arguments; run it in the game's directory.\n";
-    return 2;
+    // The editor takes no arguments; anything given gets this note, with an exit code that no
+    // file error uses.
+    const bool help = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+    (help ? std::cout : std::cerr)
+        << "usage: v5editor\n"
+           "Run it in the game's directory: it edits saved.gam there and shows v5editor.dat\n"
+           "as its title picture. It takes no arguments.\n";
+    return help ? 0 : 1;
   }
   setlocale(LC_ALL, "");
   try {

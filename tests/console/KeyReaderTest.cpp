@@ -45,6 +45,24 @@ TEST(KeyReaderTest, BreakNoticedAtNextTextWrite) {
   EXPECT_THROW(console.WriteText("more"), BreakRequest);
 }
 
+// A front end whose keyboard has gone (a script that ended) without a break flag raised.
+class ClosedKeyboard : public ScriptedPlatform {
+ public:
+  std::optional<KeyPress> WaitKey() override { return std::nullopt; }
+};
+
+TEST(KeyReaderTest, KeyboardThatGoesAwayEndsAsABreak) {
+  ClosedKeyboard platform;
+  platform.Type("typed ahead");
+  Console console(platform);
+  console.MoveCursor(3, 7);
+  EXPECT_THROW(console.ReadKey(), BreakRequest);
+  EXPECT_EQ(console.screen().Text(7, 3, 4), "^C");
+  EXPECT_EQ(console.screen().cursorRow(), 8);
+  EXPECT_EQ(console.screen().cursorColumn(), 1);
+  EXPECT_EQ(platform.keysLeft(), 0u);
+}
+
 TEST(KeyReaderTest, PausePresentsScreenFirst) {
   ScriptedPlatform platform;
   Console console(platform);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PtySession.h"
@@ -155,7 +157,9 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   EXPECT_EQ(session->Text(13, 1, 61),
             "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
   EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiWhite);  // the colour effect ended in white
-  EXPECT_EQ(session->Cursor(), std::make_pair(1, 13));
+  // The model's cursor stands at the start of the donations line: the shell's prompt goes
+  // below it rather than over it.
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 14));
   EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
@@ -259,7 +263,7 @@ TEST_P(FatalSignalTest, RestoresTheTerminalAndDiesOfTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fatal, FatalSignalTest,
-                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE),
+                         ::testing::Values(SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
@@ -389,6 +393,37 @@ TEST_F(EditorTest, PipeRunStillReportsARunTimeError) {
   const PipeRun run = RunWithInput("8");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
+}
+
+TEST_F(EditorTest, PipeRunStopsOnSigtstpAndGoesOnAfterSigcont) {
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);  // a group of its own whose parent is in this session: it can be stopped
+    ::dup2(in[0], STDIN_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(in[0]), ::close(in[1]), ::close(null);
+    ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  std::this_thread::sleep_for(500ms);  // until it waits for the first key
+  ::kill(pid, SIGTSTP);
+  int status = 0;
+  bool stopped = false;
+  for (int i = 0; i < 100 && !stopped; ++i) {
+    stopped = ::waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status);
+    if (!stopped) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_TRUE(stopped);
+  ::kill(pid, SIGCONT);
+  const std::string keys = kKeyForTitlePicture ? " 8" : "8";
+  EXPECT_EQ(::write(in[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  ::close(in[1]);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

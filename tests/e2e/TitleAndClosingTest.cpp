@@ -60,6 +60,17 @@ TEST_F(TitleAndClosingTest, PictureThenMenuThenClosingScreen) {
   EXPECT_EQ(ShownColour(session, 10, 78), 0x000000u);
   EXPECT_FALSE(session.ScreenContains("Main  Menu"));
 
+  // A larger terminal gets the picture again at its new size: columns 11 to 90 of 100.
+  session.Resize(100, 30);
+  ASSERT_TRUE(session.WaitUntil([&] { return ShownColour(session, 1, 12) == 0x00AA00; }));
+  session.WaitForQuiet();
+  EXPECT_EQ(ShownColour(session, 1, 89), 0x00AA00u);
+  EXPECT_EQ(ShownColour(session, 1, 8), 0x000000u);
+  EXPECT_EQ(ShownColour(session, 28, 50), 0x000000u);
+  EXPECT_EQ(ShownColour(session, 19, 50), 0xAA5500u);
+  session.Resize(80, 25);
+  session.WaitForQuiet();
+
   session.Send("x");
   ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
   session.WaitForQuiet(100ms);

@@ -1,5 +1,4 @@
-#include "savedgame/SavedGameFile.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +6,7 @@
 #include <filesystem>
 
 #include "console/terminal/ScriptedPlatform.h"
+#include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
 
@@ -124,17 +124,16 @@ TEST_P(SaveFailureTest, OldFileStaysWholeAndNoTemporaryFileIsLeft) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SaveFailureTest,
-    ::testing::Values(SaveFailureCase{Operation::kOpen, EACCES, 5},
-                      SaveFailureCase{Operation::kOpen, EMFILE, 4},
-                      SaveFailureCase{Operation::kOpen, EROFS, 150},
-                      SaveFailureCase{Operation::kChangeMode, EPERM, 5},
-                      SaveFailureCase{Operation::kWrite, ENOSPC, 101},
-                      SaveFailureCase{Operation::kWrite, EIO, 160},
-                      SaveFailureCase{Operation::kFlush, EIO, 160},
-                      SaveFailureCase{Operation::kClose, EIO, 160},
-                      SaveFailureCase{Operation::kRename, EACCES, 5}));
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
+                         ::testing::Values(SaveFailureCase{Operation::kOpen, EACCES, 5},
+                                           SaveFailureCase{Operation::kOpen, EMFILE, 4},
+                                           SaveFailureCase{Operation::kOpen, EROFS, 150},
+                                           SaveFailureCase{Operation::kChangeMode, EPERM, 5},
+                                           SaveFailureCase{Operation::kWrite, ENOSPC, 101},
+                                           SaveFailureCase{Operation::kWrite, EIO, 160},
+                                           SaveFailureCase{Operation::kFlush, EIO, 160},
+                                           SaveFailureCase{Operation::kClose, EIO, 160},
+                                           SaveFailureCase{Operation::kRename, EACCES, 5}));
 
 TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
@@ -151,6 +150,57 @@ TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+// A directory in which no file can be created, however privileged the user running the tests.
+class NoNewFiles : public PosixFileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (flags & O_CREAT) {
+      errno = EACCES;
+      return -1;
+    }
+    return PosixFileSystem::Open(path, flags, mode);
+  }
+};
+
+TEST_F(SavedGameFileTest, SaveWritesInPlaceWhereNoFileCanBeCreated) {
+  std::vector<uint8_t> longer = test::PatternedSave(2);
+  longer.resize(5000, 0x77);
+  dir.WriteFile("saved.gam", longer);
+  LoadSavedGame(console, game, files);
+  game.Gold = 1234;
+  NoNewFiles noNewFiles;
+  SaveSavedGame(game, noNewFiles);
+  std::vector<uint8_t> expected(longer.begin(), longer.begin() + kSavedGameSize);
+  expected[0x204] = 0xD2, expected[0x205] = 0x04;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), expected);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+TEST_F(SavedGameFileTest, SaveWhereNoFileCanBeCreatedAndNoneExistsIsRefused) {
+  dir.WriteFile("saved.gam", test::PatternedSave(2));
+  LoadSavedGame(console, game, files);
+  std::filesystem::remove("saved.gam");
+  NoNewFiles noNewFiles;
+  try {
+    SaveSavedGame(game, noNewFiles);
+    FAIL() << "the save did not fail";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, 5);
+  }
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST_F(SavedGameFileTest, SavePassesOverATemporaryFileLeftBehind) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(2);
+  dir.WriteFile("saved.gam", bytes);
+  const std::string leftOver = "saved.gam.v5tmp." + std::to_string(::getpid()) + ".0";
+  dir.WriteFile(leftOver, {1, 2, 3});
+  LoadSavedGame(console, game, files);
+  SaveSavedGame(game, files);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  EXPECT_EQ(dir.ReadFile(leftOver), (std::vector<uint8_t>{1, 2, 3}));
+}
+
 TEST_F(SavedGameFileTest, SaveIntoReadOnlyFileIsRefused) {
   const std::vector<uint8_t> bytes = test::PatternedSave(2);
   dir.WriteFile("saved.gam", bytes);
@@ -163,15 +213,34 @@ TEST_F(SavedGameFileTest, SaveIntoReadOnlyFileIsRefused) {
 
 TEST_F(SavedGameFileTest, ReadFaultsGiveTheirNumbers) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  for (auto [operation, systemError, number] :
-       {std::tuple{Operation::kRead, EIO, 161}, {Operation::kOpen, EMFILE, 4},
-        {Operation::kClose, EIO, 160}, {Operation::kOpen, ENXIO, 152}}) {
+  for (auto [operation, systemError, number] : {std::tuple{Operation::kRead, EIO, 161},
+                                                {Operation::kOpen, EMFILE, 4},
+                                                {Operation::kClose, EIO, 160},
+                                                {Operation::kOpen, ENXIO, 152}}) {
     FailingFileSystem failing(operation, systemError);
     try {
       LoadSavedGame(console, game, failing);
       ADD_FAILURE() << "the load did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, number);
+    }
+  }
+}
+
+// The place in the report names the load and the operation that failed.
+TEST_F(SavedGameFileTest, LoadFailurePlaceNamesTheOperation) {
+  dir.WriteFile("saved.gam", test::PatternedSave(2));
+  for (auto [operation, step] : {std::pair{Operation::kOpen, FileStep::kOpen},
+                                 {Operation::kStat, FileStep::kStat},
+                                 {Operation::kRead, FileStep::kRead},
+                                 {Operation::kClose, FileStep::kClose}}) {
+    FailingFileSystem failing(operation, EIO);
+    try {
+      LoadSavedGame(console, game, failing);
+      ADD_FAILURE() << "the load did not fail";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.role, FileRole::kSavedGameLoad);
+      EXPECT_EQ(error.step, step) << static_cast<int>(step);
     }
   }
 }

@@ -11,7 +11,7 @@ namespace v5::test {
 // file before its save fails).
 class FailingFileSystem : public PosixFileSystem {
  public:
-  enum class Operation { kNone, kOpen, kRead, kWrite, kFlush, kClose, kRename, kChangeMode };
+  enum class Operation { kNone, kOpen, kRead, kWrite, kFlush, kClose, kRename, kChangeMode, kStat };
 
   FailingFileSystem(Operation failing, int error, int succeeding = 0)
       : failing_(failing), error_(error), succeeding_(succeeding) {}
@@ -40,6 +40,9 @@ class FailingFileSystem : public PosixFileSystem {
   }
   int Rename(const char* from, const char* to) override {
     return Fails(Operation::kRename) ? -1 : PosixFileSystem::Rename(from, to);
+  }
+  int Stat(int fd, struct stat* info) override {
+    return Fails(Operation::kStat) ? -1 : PosixFileSystem::Stat(fd, info);
   }
   int ChangeMode(int fd, mode_t mode) override {
     return Fails(Operation::kChangeMode) ? -1 : PosixFileSystem::ChangeMode(fd, mode);

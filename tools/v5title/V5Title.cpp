@@ -24,15 +24,16 @@ int SquaredDistance(uint32_t a, uint32_t b) {
   return sum;
 }
 
+// Written with plain ints and the best distance kept: GCC 12 at -O3 mis-optimised the form that
+// compared two fresh distances over a uint8_t index, mapping green onto brown.
 uint8_t NearestValue(uint32_t colour) {
-  uint8_t best = 0;
-  for (uint8_t value = 1; value < kTitlePalette.size(); ++value) {
-    if (SquaredDistance(colour, kTitlePalette[value]) <
-        SquaredDistance(colour, kTitlePalette[best])) {
-      best = value;
-    }
+  int best = 0;
+  int bestDistance = SquaredDistance(colour, kTitlePalette[0]);
+  for (int value = 1; value < static_cast<int>(kTitlePalette.size()); ++value) {
+    const int distance = SquaredDistance(colour, kTitlePalette[static_cast<size_t>(value)]);
+    if (distance < bestDistance) best = value, bestDistance = distance;
   }
-  return best;
+  return static_cast<uint8_t>(best);
 }
 
 int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {

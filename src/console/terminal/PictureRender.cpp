@@ -143,6 +143,19 @@ std::string_view BlackBackground(SymbolColours colours) {
   }
 }
 
+// The encoder's rows of symbols, which it separates by line feeds.
+std::vector<std::string_view> SymbolRows(std::string_view encoded) {
+  std::vector<std::string_view> rows;
+  size_t start = 0;
+  while (start <= encoded.size()) {
+    size_t end = encoded.find('\n', start);
+    if (end == std::string_view::npos) end = encoded.size();
+    rows.push_back(encoded.substr(start, end - start));
+    start = end + 1;
+  }
+  return rows;
+}
+
 std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
@@ -241,13 +254,9 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   const std::string encoded = Encode(rgba, *placement, used);
   if (used.mode == PictureMode::kSymbols) {
     int row = placement->row;
-    size_t start = 0;
-    while (start <= encoded.size()) {
-      size_t end = encoded.find('\n', start);
-      if (end == std::string::npos) end = encoded.size();
+    for (std::string_view line : SymbolRows(encoded)) {
       bytes += MoveTo(placement->column, row++);
-      bytes.append(encoded, start, end - start);
-      start = end + 1;
+      bytes += line;
     }
   } else {
     bytes += MoveTo(placement->column, placement->row);
@@ -270,14 +279,10 @@ std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, 
       Encode(ScaledPixels(picture, *placement, kSymbolCell / 2), *placement, output);
   const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
   std::string bytes;
-  size_t start = 0;
-  while (start <= encoded.size()) {
-    size_t end = encoded.find('\n', start);
-    if (end == std::string::npos) end = encoded.size();
+  for (std::string_view line : SymbolRows(encoded)) {
     bytes += indent;
-    bytes.append(encoded, start, end - start);
+    bytes += line;
     bytes += "\x1b[0m\r\n";
-    start = end + 1;
   }
   return bytes;
 }

@@ -24,6 +24,7 @@ std::optional<KeyPress> PipePlatform::WaitKey() {
       inputEnded_ = true;
       return std::nullopt;
     }
+    if (event.kind == KeyInput::Event::Kind::kSignals) HandleStop(event.signals);
   }
   return std::nullopt;
 }
@@ -31,8 +32,20 @@ std::optional<KeyPress> PipePlatform::WaitKey() {
 void PipePlatform::Pause(int milliseconds) {
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
   while (!BreakRequested()) {
-    if (keys_.Wait(until, false).kind != KeyInput::Event::Kind::kSignals) return;
+    const KeyInput::Event event = keys_.Wait(until, false);
+    if (event.kind != KeyInput::Event::Kind::kSignals) return;
+    HandleStop(event.signals);
   }
+}
+
+// The handler caught the stop, so the program stops itself, with a terminal as input given
+// back for the while.
+void PipePlatform::HandleStop(unsigned events) {
+  if ((events & SignalWatch::kStop) == 0) return;
+  const bool held = TerminalHeld();
+  RestoreTerminal();
+  signals_.StopNow();
+  if (held) ReenterRawMode();
 }
 
 bool PipePlatform::BreakRequested() const {

@@ -26,6 +26,8 @@ class PipePlatform : public Platform {
   void Finish(const Screen&) override;
 
  private:
+  void HandleStop(unsigned events);
+
   SignalWatch signals_;
   KeyInput keys_;
   bool inputEnded_ = false;

@@ -175,6 +175,14 @@ std::string ScreenRenderer::Render(const Screen& screen) {
   return out;
 }
 
+bool ScreenRenderer::HasTextFromCursor(const Screen& screen) {
+  for (int column = screen.cursorColumn(); column <= Screen::kColumns; ++column) {
+    const uint8_t ch = screen.At(column, screen.cursorRow()).ch;
+    if (ch != ' ' && ch != 0) return true;
+  }
+  return false;
+}
+
 std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode) {
   std::string out;
   std::optional<uint8_t> attr;
@@ -197,6 +205,9 @@ std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode)
     out += "\x1b[" + std::to_string(Screen::kRows - screen.cursorRow()) + 'A';
   }
   if (screen.cursorColumn() > 1) out += "\x1b[" + std::to_string(screen.cursorColumn() - 1) + 'C';
+  // The shell's prompt comes next; where the program's text goes on from the cursor, the prompt
+  // starts on the line below instead of covering it.
+  if (HasTextFromCursor(screen)) out += "\r\n";
   return out;
 }
 

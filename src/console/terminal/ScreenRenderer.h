@@ -28,8 +28,10 @@ class ScreenRenderer {
 
   // The screen as 25 lines printed from wherever the terminal's cursor stands, each ending
   // in the default colours, and the cursor then put where the model's cursor stands inside
-  // them. For the normal screen after the program ends.
+  // them; when text stands from the cursor onwards, the cursor goes to the start of the next
+  // line instead. For the normal screen after the program ends.
   static std::string RenderAsLines(const Screen& screen, ColourMode mode);
+  static bool HasTextFromCursor(const Screen& screen);
 
  private:
   struct ShownCell {

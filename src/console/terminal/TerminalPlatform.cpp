@@ -273,6 +273,11 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
     // No alternate screen: the last frame already stands on the normal screen.
     latest_ = lastScreen;
     Flush();
+    if (!tooSmall_ && ScreenRenderer::HasTextFromCursor(lastScreen)) {
+      latest_.reset();
+      Send("\r\n");
+      Flush();
+    }
     RestoreTerminal();
     return;
   }

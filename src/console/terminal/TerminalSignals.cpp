@@ -18,7 +18,8 @@ int gPipe[2] = {-1, -1};
 bool gInstalled = false;
 
 constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// SIGQUIT too: Ctrl-\ sends it whenever the keyboard's signals stay on (keys from a pipe).
+constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
 struct sigaction gPrevious[sizeof kWatched / sizeof kWatched[0] + sizeof kFatal / sizeof kFatal[0]];
 
 void OnSignal(int signo) {

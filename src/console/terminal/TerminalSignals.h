@@ -4,8 +4,8 @@ namespace v5 {
 
 // The signals the program answers. Their handlers only set a flag and write the signal's
 // number to a pipe, which the waits watch beside the keyboard; the waiting code does the rest.
-// The fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE) restore the terminal as far as a
-// handler can (RestoreTerminal) and are raised again. One watch exists at a time.
+// The fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT) restore the terminal
+// as far as a handler can (RestoreTerminal) and are raised again. One watch exists at a time.
 class SignalWatch {
  public:
   // What arrived since the last Take.
