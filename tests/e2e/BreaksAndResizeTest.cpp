@@ -117,9 +117,10 @@ TEST_P(BreakInEntryTest, EndsWith255AndDropsTheEntry) {
     // Nobody is there to see it: the only bytes left are those that give the terminal back.
     EXPECT_EQ(session->output().find("^C", written), std::string::npos);
   } else {
-    // "^C" right behind the digit typed, then a line end.
+    // "^C" right behind the digit typed, then a line end; row 24 holds the screen's prompt,
+    // so the shell's prompt goes below it.
     EXPECT_NE(session->Row(23).find("do you want?4^C"), std::string::npos) << session->Row(23);
-    EXPECT_EQ(session->Cursor(), std::make_pair(1, 24));
+    EXPECT_EQ(session->Cursor(), std::make_pair(1, 25));
   }
 }
 
