@@ -34,6 +34,7 @@ bool KeyInput::ReadSome(std::string& into) {
 
 KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
                                const std::function<void()>& beforeBlocking) {
+  bool drawn = false;
   for (;;) {
     if (readKeys) {
       if (std::optional<KeyPress> key = decoder_.Next(KeyDecoder::Clock::now())) {
@@ -56,7 +57,13 @@ KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
     int ready = ::poll(fds, watched, 0);
     if (ready == 0) {
       const int timeout = MillisecondsUntil(deadline);
-      if (timeout != 0 && beforeBlocking) beforeBlocking();
+      if (timeout != 0 && beforeBlocking && !drawn) {
+        // Drawing may read the terminal itself (a query's answer, with keys typed meanwhile
+        // kept for later): look again before blocking.
+        drawn = true;
+        beforeBlocking();
+        continue;
+      }
       ready = ::poll(fds, watched, timeout);
     }
     if (ready < 0 && errno != EINTR) return Event{Event::Kind::kEnded};

@@ -39,6 +39,21 @@ TEST_F(KeyInputTest, AnswerToAQueryLeavesTheKeysTypedMeanwhile) {
   EXPECT_EQ(input.Wait(std::nullopt).key, Character('b'));
 }
 
+TEST_F(KeyInputTest, KeyKeptByAQueryWhileDrawingEndsTheWait) {
+  KeyInput input(pipe_[0], signals_, false);
+  // Drawing asks the terminal something; the user has typed a key meanwhile. The wait must
+  // return that key rather than block on an input that now holds nothing.
+  const auto draw = [&] {
+    Write("z\x1b[?1;2c");
+    ASSERT_TRUE(input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 1s));
+  };
+  ::alarm(10);  // a wait that blocks for ever ends the test here, as a failure
+  const KeyInput::Event event = input.Wait(std::nullopt, true, draw);
+  ::alarm(0);
+  EXPECT_EQ(event.kind, KeyInput::Event::Kind::kKey);
+  EXPECT_EQ(event.key, Character('z'));
+}
+
 TEST_F(KeyInputTest, QueryWithoutAnswerTimesOutAndKeepsTheKeys) {
   KeyInput input(pipe_[0], signals_, false);
   Write("x");
