@@ -77,7 +77,7 @@ void TerminalPlatform::CheckSize() {
   tooSmall_ = size.columns < Screen::kColumns || size.rows < Screen::kRows;
   renderer_.Invalidate();
   if (!tooSmall_) {
-    if (picture_) DrawPicture();
+    pictureShown_ = false;  // drawn again, at the new size, with the next flush
     return;
   }
   if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it
@@ -93,6 +93,7 @@ void TerminalPlatform::Send(std::string_view bytes) {
 }
 
 void TerminalPlatform::Flush() {
+  DrawPictureIfDue();
   if (!tooSmall_ && latest_) pending_ += renderer_.Render(*latest_);
   std::string_view left = pending_;
   while (!left.empty() && !gone_) {
@@ -115,7 +116,7 @@ void TerminalPlatform::Flush() {
 void TerminalPlatform::Present(const Screen& screen) {
   if (picture_) {
     // The renderer repaints every cell over it; kitty's images need taking away as well.
-    Send(RemovePicture(pictureOutput_->mode));
+    if (pictureShown_) Send(RemovePicture(pictureOutput_->mode));
     Send(info_.showCursor);
     picture_.reset();
     renderer_.Invalidate();
@@ -205,13 +206,22 @@ PictureOutput TerminalPlatform::ChoosePictureOutputHere() {
   return ChoosePictureOutput(identity, attributes, renderer_.mode(), info_.colours);
 }
 
+// Like a frame, the picture goes out only when the program is about to wait: a key typed
+// ahead replaces it before anyone could see it, and then neither the query nor the drawing is
+// needed.
 void TerminalPlatform::ShowPicture(const Picture& picture) {
-  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
   picture_ = picture;
+  pictureShown_ = false;
   latest_.reset();  // the text screen is not shown again until the next Present
   renderer_.Invalidate();
+}
+
+void TerminalPlatform::DrawPictureIfDue() {
   // A terminal too small keeps its notice; the picture follows when it has grown.
-  if (!tooSmall_) DrawPicture();
+  if (!picture_ || pictureShown_ || tooSmall_ || gone_) return;
+  pictureShown_ = true;
+  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
+  DrawPicture();
 }
 
 void TerminalPlatform::DrawPicture() {
@@ -240,6 +250,8 @@ std::optional<std::string> TerminalPlatform::Query(std::string_view query,
 void TerminalPlatform::FinishOverPicture() {
   pending_.clear();
   latest_.reset();
+  DrawPictureIfDue();
+  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
   const TerminalCells cells = MeasureCells(outputFd_);
   if (info_.leaveAltScreen.empty()) {
     if (!tooSmall_) Send("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");

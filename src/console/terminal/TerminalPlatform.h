@@ -71,6 +71,7 @@ class TerminalPlatform : public Platform {
   PictureOutput ChoosePictureOutputHere();
   // Draws the picture on show to fit the terminal as it is now.
   void DrawPicture();
+  void DrawPictureIfDue();
   void FinishOverPicture();
 
   int outputFd_;
@@ -82,7 +83,8 @@ class TerminalPlatform : public Platform {
   std::optional<Screen> latest_;
   std::string pending_;             // bytes waiting for the next flush
   std::optional<Picture> picture_;  // on show in place of the screen until the next Present
-  std::optional<PictureOutput> pictureOutput_;  // chosen when the first picture is shown
+  std::optional<PictureOutput> pictureOutput_;  // chosen when the first picture is drawn
+  bool pictureShown_ = false;                   // the picture stands on the terminal
   bool tooSmall_ = false;
   bool askedToGrow_ = false;
   bool gone_ = false;  // the terminal hung up or cannot be written
