@@ -250,8 +250,8 @@ std::optional<std::string> TerminalPlatform::Query(std::string_view query,
 void TerminalPlatform::FinishOverPicture() {
   pending_.clear();
   latest_.reset();
+  // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
   DrawPictureIfDue();
-  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
   const TerminalCells cells = MeasureCells(outputFd_);
   if (info_.leaveAltScreen.empty()) {
     if (!tooSmall_) Send("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
