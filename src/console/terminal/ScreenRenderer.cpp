@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/CodePage437.h"
+#include "console/Utf8.h"
 
 namespace v5 {
 namespace {
@@ -21,24 +22,6 @@ uint8_t LookOf(const Cell& cell, ColourMode mode) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
 
 void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
   if (cursorRow_ == row && cursorColumn_ == column) return;

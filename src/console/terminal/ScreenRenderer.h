@@ -58,7 +58,4 @@ class ScreenRenderer {
   std::optional<uint8_t> attr_;
 };
 
-// Appends a code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t point);
-
 }  // namespace v5
