@@ -9,8 +9,9 @@
 namespace v5 {
 
 // The file operations the program performs, in the form of the system calls behind them: each
-// returns -1 and sets errno on failure. Tests put a version in its place that fails chosen
-// operations.
+// returns -1 and sets errno on failure (where errno has no name for the system's error, to
+// ErrnoForErrorNumber of the error number it means). Tests put a version in its place that
+// fails chosen operations.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
