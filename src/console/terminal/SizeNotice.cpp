@@ -1,12 +1,10 @@
 #include "console/terminal/SizeNotice.h"
 
 #include <string_view>
-#include <vector>
 
 namespace v5 {
 
-std::string RenderSizeNotice(int columns, int rows) {
-  // The sizes stay whole on one line however narrow the terminal.
+std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   const std::string needed = "80 x 25";
   const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
   const std::vector<std::string> words = {
@@ -23,6 +21,11 @@ std::string RenderSizeNotice(int columns, int rows) {
       lines.push_back(word);
     }
   }
+  return lines;
+}
+
+std::string RenderSizeNotice(int columns, int rows) {
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
   for (int row = 1; row <= static_cast<int>(lines.size()) && (rows <= 0 || row <= rows); ++row) {
     out += "\x1b[" + std::to_string(row) + "H" +
