@@ -1,0 +1,292 @@
+#include "console/windows/ConsoleDisplay.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/terminal/PictureMode.h"
+#include "console/terminal/ScreenRenderer.h"
+#include "console/terminal/SizeNotice.h"
+#include "console/windows/ConsoleKeySource.h"
+#include "console/windows/PictureCells.h"
+#include "console/windows/SixelImage.h"
+
+namespace v5 {
+namespace {
+
+constexpr WORD kPlainAttribute = 0x07;  // light grey on black, the console's own default
+// The primary device attributes; terminals that can show sixel list 4 in their answer.
+constexpr std::wstring_view kDeviceAttributesQuery = L"\x1b[c";
+constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
+
+COORD WindowSize(HANDLE buffer) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(buffer, &info)) return COORD{Screen::kColumns, Screen::kRows};
+  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
+void WriteVt(HANDLE buffer, std::string_view bytes) {
+  DWORD written = 0;
+  ::WriteConsoleA(buffer, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void WriteCells(HANDLE buffer, const CHAR_INFO* cells, COORD size, SMALL_RECT area) {
+  ::WriteConsoleOutputW(buffer, cells, size, COORD{area.Left, area.Top}, &area);
+}
+
+void ShowCursor(HANDLE buffer, bool visible) {
+  CONSOLE_CURSOR_INFO cursor{};
+  if (!::GetConsoleCursorInfo(buffer, &cursor)) cursor.dwSize = 25;
+  cursor.bVisible = visible;
+  ::SetConsoleCursorInfo(buffer, &cursor);
+}
+
+// The row at which `rows` lines can be printed from the cursor's line on (the next line when
+// the cursor stands inside one), the buffer's contents scrolled up where they do not fit.
+SHORT MakeRoom(HANDLE buffer, int rows) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(buffer, &info)) return 0;
+  int top = info.dwCursorPosition.Y + (info.dwCursorPosition.X > 0 ? 1 : 0);
+  const int overflow = top + rows - info.dwSize.Y;
+  if (overflow > 0) {
+    const SMALL_RECT all{0, 0, static_cast<SHORT>(info.dwSize.X - 1),
+                         static_cast<SHORT>(info.dwSize.Y - 1)};
+    CHAR_INFO blank{};
+    blank.Char.UnicodeChar = L' ';
+    blank.Attributes = info.wAttributes;
+    ::ScrollConsoleScreenBufferW(buffer, &all, &all, COORD{0, static_cast<SHORT>(-overflow)},
+                                 &blank);
+    top -= overflow;
+  }
+  return static_cast<SHORT>(std::max(top, 0));
+}
+
+}  // namespace
+
+ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original_(output) {
+  std::wstring title(1024, L'\0');
+  title.resize(::GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
+  originalTitle_ = title;
+
+  own_ =
+      ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (own_ == INVALID_HANDLE_VALUE) own_ = original_;  // draw on the console's own, then
+  const COORD window = WindowSize(original_);
+  ::SetConsoleScreenBufferSize(own_, COORD{std::max<SHORT>(window.X, Screen::kColumns),
+                                           std::max<SHORT>(window.Y, Screen::kRows)});
+  ::SetConsoleActiveScreenBuffer(own_);
+  ::SetConsoleTitleW(L"v5editor");
+
+  CONSOLE_FONT_INFO font{};
+  if (::GetCurrentConsoleFont(own_, FALSE, &font) && font.dwFontSize.X >= 4 &&
+      font.dwFontSize.Y >= 4) {
+    cell_ = font.dwFontSize;
+  }
+  // Only a console that passes escape sequences on to a terminal can be asked for sixel.
+  DWORD mode = 0;
+  if (keys != nullptr && ::GetConsoleMode(own_, &mode) &&
+      ::SetConsoleMode(own_, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    DWORD written = 0;
+    ::WriteConsoleW(own_, kDeviceAttributesQuery.data(),
+                    static_cast<DWORD>(kDeviceAttributesQuery.size()), &written, nullptr);
+    const std::optional<std::string> answer =
+        keys->ReadAnswer("\x1b[?", 'c', kDeviceAttributesWait);
+    sixel_ = answer && DeviceAttributesListSixel(*answer);
+  }
+  CheckSize();
+}
+
+ConsoleDisplay::~ConsoleDisplay() {
+  GiveBack();
+}
+
+void ConsoleDisplay::CheckSize() {
+  window_ = WindowSize(own_);
+  if (window_.X < Screen::kColumns || window_.Y < Screen::kRows) {
+    // The buffer first: a window can never be larger than its buffer.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(own_, &info);
+    ::SetConsoleScreenBufferSize(own_, COORD{std::max<SHORT>(info.dwSize.X, Screen::kColumns),
+                                             std::max<SHORT>(info.dwSize.Y, Screen::kRows)});
+    const SMALL_RECT wanted{0, 0, Screen::kColumns - 1, Screen::kRows - 1};
+    ::SetConsoleWindowInfo(own_, TRUE, &wanted);
+    window_ = WindowSize(own_);
+  }
+  const bool wasTooSmall = tooSmall_;
+  tooSmall_ = window_.X < Screen::kColumns || window_.Y < Screen::kRows;
+  if (tooSmall_ || wasTooSmall) {
+    // Whatever stands there now, everything is drawn anew.
+    shown_.reset();
+    pictureShown_ = false;
+    noticeShown_ = false;
+  }
+  if (tooSmall_) {
+    const SMALL_RECT origin{0, 0, static_cast<SHORT>(window_.X - 1),
+                            static_cast<SHORT>(window_.Y - 1)};
+    ::SetConsoleWindowInfo(own_, TRUE, &origin);
+  }
+}
+
+void ConsoleDisplay::Show(const Screen& screen) {
+  if (picture_) {
+    picture_.reset();
+    shown_.reset();
+    ShowCursor(own_, true);
+  }
+  latest_ = screen;
+}
+
+void ConsoleDisplay::ShowPicture(const Picture& picture) {
+  picture_ = picture;
+  pictureShown_ = false;
+  latest_.reset();
+}
+
+bool ConsoleDisplay::BlinkHidden() const {
+  return ((Clock::now() - start_) / kBlinkPhase) % 2 == 1;
+}
+
+std::optional<ConsoleDisplay::Clock::time_point> ConsoleDisplay::NextBlink() const {
+  if (tooSmall_ || !latest_ || !HasBlinkingText(*latest_)) return std::nullopt;
+  const auto phases = (Clock::now() - start_) / kBlinkPhase + 1;
+  return start_ + phases * kBlinkPhase;
+}
+
+void ConsoleDisplay::ClearBuffer() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!::GetConsoleScreenBufferInfo(own_, &info)) return;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD written = 0;
+  ::FillConsoleOutputCharacterW(own_, L' ', cells, COORD{0, 0}, &written);
+  ::FillConsoleOutputAttribute(own_, kPlainAttribute, cells, COORD{0, 0}, &written);
+}
+
+void ConsoleDisplay::DrawNotice() {
+  if (noticeShown_) return;
+  noticeShown_ = true;
+  ClearBuffer();
+  const std::vector<std::string> lines = SizeNoticeLines(window_.X, window_.Y);
+  for (SHORT row = 0; row < static_cast<SHORT>(lines.size()) && row < window_.Y; ++row) {
+    const std::string& line = lines[static_cast<size_t>(row)];
+    DWORD written = 0;
+    ::WriteConsoleOutputCharacterA(own_, line.data(),
+                                   static_cast<DWORD>(std::min<size_t>(line.size(), window_.X)),
+                                   COORD{0, row}, &written);
+  }
+  ::SetConsoleCursorPosition(
+      own_, COORD{0, static_cast<SHORT>(std::min<size_t>(lines.size(), window_.Y - 1))});
+  cursorShown_.reset();
+}
+
+void ConsoleDisplay::DrawPicture() {
+  if (pictureShown_) return;
+  pictureShown_ = true;
+  ShowCursor(own_, false);  // the graphics mode had no cursor
+  if (sixel_) {
+    const std::optional<SixelPlacement> place =
+        PlaceSixel(*picture_, window_.X, window_.Y, cell_.X, cell_.Y);
+    const std::optional<std::string> image =
+        place ? EncodeSixel(*picture_, place->scaleX, place->scaleY) : std::nullopt;
+    if (image) {
+      ClearBuffer();
+      WriteVt(own_, "\x1b[" + std::to_string(place->row) + ';' + std::to_string(place->column) +
+                        'H' + *image);
+      return;
+    }
+  }
+  const PictureCells cells = HalfBlockPicture(*picture_, window_.X, window_.Y);
+  WriteCells(
+      own_, cells.cells.data(),
+      COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)},
+      SMALL_RECT{0, 0, static_cast<SHORT>(cells.columns - 1), static_cast<SHORT>(cells.rows - 1)});
+}
+
+void ConsoleDisplay::DrawScreen() {
+  const ConsoleFrame next = FrameOf(*latest_, BlinkHidden());
+  if (!shown_) {
+    ClearBuffer();  // a picture or a notice may have covered more than 80 x 25
+    ConsoleFrame blank;
+    CHAR_INFO plain{};
+    plain.Char.UnicodeChar = L' ';
+    plain.Attributes = kPlainAttribute;
+    blank.fill(plain);
+    shown_ = blank;
+  }
+  if (const std::optional<SMALL_RECT> area = ChangedArea(*shown_, next)) {
+    WriteCells(own_, next.data(), COORD{Screen::kColumns, Screen::kRows}, *area);
+  }
+  shown_ = next;
+  const COORD cursor{static_cast<SHORT>(latest_->cursorColumn() - 1),
+                     static_cast<SHORT>(latest_->cursorRow() - 1)};
+  if (!cursorShown_ || cursorShown_->X != cursor.X || cursorShown_->Y != cursor.Y) {
+    ::SetConsoleCursorPosition(own_, cursor);
+    cursorShown_ = cursor;
+  }
+}
+
+void ConsoleDisplay::Flush() {
+  if (givenBack_) return;
+  if (tooSmall_) {
+    DrawNotice();
+  } else if (picture_) {
+    DrawPicture();
+  } else if (latest_) {
+    DrawScreen();
+  }
+}
+
+void ConsoleDisplay::Beep() {
+  DWORD written = 0;
+  ::WriteConsoleW(own_, L"\a", 1, &written, nullptr);
+}
+
+void ConsoleDisplay::GiveBack() {
+  if (givenBack_) return;
+  givenBack_ = true;
+  ::SetConsoleActiveScreenBuffer(original_);
+  if (own_ != original_) ::CloseHandle(own_);
+  ::SetConsoleTitleW(originalTitle_.c_str());
+}
+
+void ConsoleDisplay::PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, int rows,
+                                          int cursorColumn, int cursorRow, bool cursorToNextLine) {
+  const SHORT top = MakeRoom(original_, rows);
+  WriteCells(
+      original_, cells, COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
+      SMALL_RECT{0, top, static_cast<SHORT>(columns - 1), static_cast<SHORT>(top + rows - 1)});
+  // Brings the whole of it into the window before the cursor goes to its place.
+  ::SetConsoleCursorPosition(original_, COORD{0, static_cast<SHORT>(top + rows - 1)});
+  if (cursorToNextLine) {
+    cursorColumn = 1;
+    ++cursorRow;
+  }
+  if (cursorRow > rows) {
+    const SHORT below = MakeRoom(original_, 1);
+    ::SetConsoleCursorPosition(original_, COORD{0, below});
+    return;
+  }
+  ::SetConsoleCursorPosition(original_, COORD{static_cast<SHORT>(cursorColumn - 1),
+                                              static_cast<SHORT>(top + cursorRow - 1)});
+}
+
+void ConsoleDisplay::Finish(const Screen& lastScreen) {
+  if (givenBack_) return;
+  const bool wasTooSmall = tooSmall_;
+  const std::optional<Picture> picture = picture_;
+  GiveBack();
+  if (wasTooSmall || own_ == original_) return;
+  if (picture) {
+    // Short enough that the report and the line after it fit below.
+    const COORD window = WindowSize(original_);
+    const PictureCells cells = HalfBlockPicture(*picture, window.X, std::max(window.Y - 2, 1));
+    PrintOnConsoleBuffer(cells.cells.data(), cells.columns, cells.rows, 1, cells.rows + 1, false);
+    return;
+  }
+  const ConsoleFrame frame = FrameOf(lastScreen, false);
+  // Where text goes on from the cursor, what comes next starts on the line below.
+  PrintOnConsoleBuffer(frame.data(), Screen::kColumns, Screen::kRows, lastScreen.cursorColumn(),
+                       lastScreen.cursorRow(), ScreenRenderer::HasTextFromCursor(lastScreen));
+}
+
+}  // namespace v5

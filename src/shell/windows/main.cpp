@@ -1,0 +1,68 @@
+// The editor's entry point on Windows: the console front end where the standard streams are
+// a console, the keys of a pipe where standard input is one, the Win32 files.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string_view>
+
+#include "console/windows/ConsoleDisplay.h"
+#include "console/windows/ConsoleKeySource.h"
+#include "console/windows/PipeKeySource.h"
+#include "console/windows/WindowsPlatform.h"
+#include "savedgame/windows/WindowsFileSystem.h"
+#include "shell/Program.h"
+
+namespace {
+
+bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+std::unique_ptr<v5::Platform> MakePlatform() {
+  const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  std::unique_ptr<v5::KeySource> keys;
+  v5::ConsoleKeySource* consoleKeys = nullptr;
+  if (IsConsole(input)) {
+    auto console = std::make_unique<v5::ConsoleKeySource>(input);
+    consoleKeys = console.get();
+    keys = std::move(console);
+  } else {
+    keys = std::make_unique<v5::PipeKeySource>(input);
+  }
+  std::unique_ptr<v5::ConsoleDisplay> display;
+  if (IsConsole(output)) display = std::make_unique<v5::ConsoleDisplay>(output, consoleKeys);
+  return std::make_unique<v5::WindowsPlatform>(std::move(keys), std::move(display));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    // The editor takes no arguments; anything given gets this note, with an exit code that no
+    // file error uses.
+    const bool help = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+    (help ? std::cout : std::cerr)
+        << "usage: v5editor\n"
+           "Run it in the game's directory: it edits saved.gam there and shows v5editor.dat\n"
+           "as its title picture. It takes no arguments.\n";
+    return help ? 0 : 1;
+  }
+  // The report ends its line with CR LF itself; text mode would add a second CR to a file.
+  _setmode(_fileno(stdout), _O_BINARY);
+  try {
+    const std::unique_ptr<v5::Platform> platform = MakePlatform();
+    v5::WindowsFileSystem files;
+    return v5::RunProgram(*platform, files, std::cout);
+  } catch (const std::exception& error) {
+    std::cerr << "v5editor: " << error.what() << '\n';
+    return 1;
+  }
+}
