@@ -19,13 +19,16 @@ constexpr int kListLength = 8;
 constexpr int kNameWidth = 14;
 constexpr int kPromptRow = 17;
 
-struct BarPosition {
+// The bar stands on one name: the list it is in (told by the list's column), the row and the
+// index within the list.
+struct ReagentsBar {
   int row = kFirstRow;
   int column = kReagentColumn;
   int index = 1;
 };
 
-using ListCounts = NumberedTable<int16_t, kListLength>;
+// The counts of one of the three lists, which are all as long.
+using CountsOfOneList = NumberedTable<int16_t, kListLength>;
 
 const std::array<std::string_view, kListLength>& NamesAt(int column) {
   if (column == kReagentColumn) return kReagentNames;
@@ -33,13 +36,13 @@ const std::array<std::string_view, kListLength>& NamesAt(int column) {
   return kPotionNames;
 }
 
-ListCounts& CountsAt(SavedGame& game, int column) {
+CountsOfOneList& CountsAt(SavedGame& game, int column) {
   if (column == kReagentColumn) return game.ReagentCounts;
   if (column == kScrollColumn) return game.ScrollCounts;
   return game.PotionCounts;
 }
 
-std::string_view NameAt(const BarPosition& at) {
+std::string_view NameAt(const ReagentsBar& at) {
   return NamesAt(at.column).at(static_cast<size_t>(at.index - 1));
 }
 
@@ -75,7 +78,7 @@ bool Acceptable(const NumberEntry& entry) {
   return entry.code == 0 && entry.value >= 0 && entry.value <= 99;
 }
 
-void EditOneCount(Console& console, SavedGame& game, const BarPosition& at) {
+void EditOneCount(Console& console, SavedGame& game, const ReagentsBar& at) {
   console.WriteAt(Cga::White, Cga::Black, 1, kPromptRow, "How many ");
   console.WriteAt(Cga::Yellow, Cga::Black, 10, kPromptRow, NameAt(at));
   console.SetTextColour(Cga::White);
@@ -102,7 +105,7 @@ void ChangeAll(Console& console, SavedGame& game) {
   DrawWholeScreen(console, game);
 }
 
-void MoveBar(BarPosition& bar, uint8_t code) {
+void MoveReagentsBar(ReagentsBar& bar, uint8_t code) {
   switch (code) {
     case kScanRight:
       bar.column += kListSpacing;
@@ -128,8 +131,8 @@ void MoveBar(BarPosition& bar, uint8_t code) {
 }  // namespace
 
 void EditReagentsScrollsPotions(Console& console, SavedGame& game) {
-  BarPosition current;
-  BarPosition previous;
+  ReagentsBar current;
+  ReagentsBar previous;
   DrawWholeScreen(console, game);
   bool quit = false;
   while (!quit) {
@@ -148,7 +151,7 @@ void EditReagentsScrollsPotions(Console& console, SavedGame& game) {
       case kScanLeft:
       case kScanUp:
       case kScanDown:
-        MoveBar(current, code);
+        MoveReagentsBar(current, code);
         break;
       case kReturn:
         EditOneCount(console, game, previous);
