@@ -24,7 +24,6 @@ class Console {
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  Platform& platform() { return platform_; }
   LineBuffer& lineBuffer() { return lineBuffer_; }
 
   void Initialise();
