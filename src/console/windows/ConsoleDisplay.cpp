@@ -14,8 +14,6 @@ namespace v5 {
 namespace {
 
 constexpr WORD kPlainAttribute = 0x07;  // light grey on black, the console's own default
-// The primary device attributes; terminals that can show sixel list 4 in their answer.
-constexpr std::wstring_view kDeviceAttributesQuery = L"\x1b[c";
 constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
 
 COORD WindowSize(HANDLE buffer) {
@@ -87,11 +85,9 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original
   DWORD mode = 0;
   if (keys != nullptr && ::GetConsoleMode(own_, &mode) &&
       ::SetConsoleMode(own_, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    DWORD written = 0;
-    ::WriteConsoleW(own_, kDeviceAttributesQuery.data(),
-                    static_cast<DWORD>(kDeviceAttributesQuery.size()), &written, nullptr);
-    const std::optional<std::string> answer =
-        keys->ReadAnswer("\x1b[?", 'c', kDeviceAttributesWait);
+    WriteVt(own_, kDeviceAttributesQuery);
+    const std::optional<std::string> answer = keys->ReadAnswer(
+        kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd, kDeviceAttributesWait);
     sixel_ = answer && DeviceAttributesListSixel(*answer);
   }
   CheckSize();

@@ -1,30 +1,41 @@
 #include "console/windows/ConsoleKeys.h"
 
 #include "console/CodePage437.h"
+#include "console/SpecialKeys.h"
 
 namespace v5 {
 namespace {
 
-// A special key in its four PC forms: alone (Shift gives the same code for most), with Shift,
-// with Ctrl, with Alt.
-struct SpecialKey {
+// The console's virtual keys of the PC's special keys.
+struct VirtualSpecialKey {
   WORD virtualKey;
-  uint8_t plain, shift, ctrl, alt;
+  SpecialKey key;
 };
 
-constexpr SpecialKey kSpecialKeys[] = {
-    {VK_UP, 72, 72, 141, 152},     {VK_DOWN, 80, 80, 145, 160}, {VK_LEFT, 75, 75, 115, 155},
-    {VK_RIGHT, 77, 77, 116, 157},  {VK_HOME, 71, 71, 119, 151}, {VK_END, 79, 79, 117, 159},
-    {VK_PRIOR, 73, 73, 132, 153},  {VK_NEXT, 81, 81, 118, 161}, {VK_INSERT, 82, 82, 146, 162},
-    {VK_DELETE, 83, 83, 147, 163}, {VK_F1, 59, 84, 94, 104},    {VK_F2, 60, 85, 95, 105},
-    {VK_F3, 61, 86, 96, 106},      {VK_F4, 62, 87, 97, 107},    {VK_F5, 63, 88, 98, 108},
-    {VK_F6, 64, 89, 99, 109},      {VK_F7, 65, 90, 100, 110},   {VK_F8, 66, 91, 101, 111},
-    {VK_F9, 67, 92, 102, 112},     {VK_F10, 68, 93, 103, 113},  {VK_F11, 133, 135, 137, 139},
-    {VK_F12, 134, 136, 138, 140},
+constexpr VirtualSpecialKey kSpecialKeys[] = {
+    {VK_UP, kUp},
+    {VK_DOWN, kDown},
+    {VK_LEFT, kLeft},
+    {VK_RIGHT, kRight},
+    {VK_HOME, kHome},
+    {VK_END, kEnd},
+    {VK_PRIOR, kPgUp},
+    {VK_NEXT, kPgDn},
+    {VK_INSERT, kInsert},
+    {VK_DELETE, kDelete},
+    {VK_F1, FunctionKey(1)},
+    {VK_F2, FunctionKey(2)},
+    {VK_F3, FunctionKey(3)},
+    {VK_F4, FunctionKey(4)},
+    {VK_F5, FunctionKey(5)},
+    {VK_F6, FunctionKey(6)},
+    {VK_F7, FunctionKey(7)},
+    {VK_F8, FunctionKey(8)},
+    {VK_F9, FunctionKey(9)},
+    {VK_F10, FunctionKey(10)},
+    {VK_F11, kF11},
+    {VK_F12, kF12},
 };
-
-constexpr uint8_t kScanShiftTab = 15;
-constexpr uint8_t kScanCtrlAt = 3;  // Ctrl-@ (Ctrl-2) gives 0 and this, not a character
 
 constexpr DWORD kCtrl = LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED;
 constexpr DWORD kAlt = LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
@@ -52,8 +63,8 @@ std::optional<KeyPress> KeyPressOf(const KEY_EVENT_RECORD& event) {
   // AltGr is Ctrl and the right Alt together, and types characters.
   const bool alt = (state & kAlt) && !ctrl;
 
-  for (const SpecialKey& special : kSpecialKeys) {
-    if (special.virtualKey != key) continue;
+  for (const auto& [virtualKey, special] : kSpecialKeys) {
+    if (virtualKey != key) continue;
     if (ctrl) return Special(special.ctrl);
     if (state & kAlt) return Special(special.alt);
     return Special(shift ? special.shift : special.plain);
