@@ -9,6 +9,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -21,7 +22,7 @@ class SavedGameFileTest : public ::testing::Test {
   test::GameDirectory dir;
   ScriptedPlatform platform;
   Console console{platform};
-  PosixFileSystem files;
+  test::RealFileSystem files;
   SavedGame game;
 
   RunTimeError LoadFailure() {
@@ -63,6 +64,7 @@ TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   ::chmod("saved.gam", 0444);
   EXPECT_EQ(LoadFailure().number, 5);  // read-only, even for a user who could write it
 
+  ::chmod("saved.gam", 0644);  // Windows removes no read-only file
   std::filesystem::remove("saved.gam");
   std::filesystem::create_directory("saved.gam");
   EXPECT_EQ(LoadFailure().number, 5);
@@ -83,7 +85,9 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
   std::filesystem::create_directory("real");
   dir.WriteFile("real/game.gam", bytes);
   ::chmod("real/game.gam", 0640);
-  std::filesystem::create_symlink("real/game.gam", "saved.gam");
+  std::error_code noLinks;
+  std::filesystem::create_symlink("real/game.gam", "saved.gam", noLinks);
+  if (noLinks) GTEST_SKIP() << "no symbolic links here: " << noLinks.message();
   LoadSavedGame(console, game, files);
   game.Gems = 7;
   SaveSavedGame(game, files);
@@ -151,14 +155,14 @@ TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
 }
 
 // A directory in which no file can be created, however privileged the user running the tests.
-class NoNewFiles : public PosixFileSystem {
+class NoNewFiles : public test::RealFileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) override {
     if (flags & O_CREAT) {
       errno = EACCES;
       return -1;
     }
-    return PosixFileSystem::Open(path, flags, mode);
+    return test::RealFileSystem::Open(path, flags, mode);
   }
 };
 

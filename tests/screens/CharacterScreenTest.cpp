@@ -13,6 +13,7 @@
 #include "screens/CharacterScreen.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -386,7 +387,7 @@ TEST(CharacterScreenSaveTest, EditsReachTheirBytesOnSave) {
   test::GameDirectory dir;
   const std::vector<uint8_t> original = test::PatternedSave(9);
   dir.WriteFile("saved.gam", original);
-  PosixFileSystem files;
+  test::RealFileSystem files;
   ScriptedPlatform platform;
   Console console(platform);
   SavedGame game;

@@ -13,6 +13,7 @@
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
 #include "support/ListScreenSession.h"
+#include "support/RealFileSystem.h"
 
 namespace v5::test {
 namespace {
@@ -35,7 +36,7 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
 
   ScriptedPlatform platform;
   Console console(platform);
-  PosixFileSystem files;
+  RealFileSystem files;
   SavedGame game;
   LoadSavedGame(console, game, files);
 

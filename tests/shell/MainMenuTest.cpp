@@ -10,6 +10,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {
@@ -19,7 +20,7 @@ class MainMenuTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
   ScriptedPlatform platform;
-  PosixFileSystem files;
+  test::RealFileSystem files;
   std::ostringstream report;
   const std::vector<uint8_t> original = test::PatternedSave(11);
 

@@ -7,6 +7,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -20,7 +21,7 @@ constexpr size_t kFirstScroll = 0x27A, kFirstPotion = 0x282, kFirstReagent = 0x2
 class ScreenEditsReachTheFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
-  PosixFileSystem files;
+  test::RealFileSystem files;
   std::vector<uint8_t> original = test::PatternedSave(29);
 
   void SetUp() override {

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5::save {
 namespace {
@@ -31,7 +32,7 @@ class CommandsTest : public ::testing::Test {
     return code;
   }
   int Run(const std::vector<std::string>& arguments) {
-    PosixFileSystem files;
+    test::RealFileSystem files;
     return Run(arguments, files);
   }
 
