@@ -16,7 +16,8 @@ target_include_directories(v5core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 add_library(v5vt STATIC
   src/console/terminal/KeyDecoder.cpp src/console/terminal/ScreenRenderer.cpp
   src/console/terminal/TerminalColours.cpp src/console/terminal/SizeNotice.cpp
-  src/console/terminal/PictureMode.cpp src/console/terminal/ScriptedPlatform.cpp)
+  src/console/terminal/PictureMode.cpp src/console/terminal/ScriptedPlatform.cpp
+  src/console/terminal/FrameBuilder.cpp)
 target_link_libraries(v5vt PUBLIC v5core)
 
 add_subdirectory(src/savedgame/windows)
@@ -24,3 +25,8 @@ add_subdirectory(src/console/windows)
 
 add_executable(v5editor src/shell/windows/main.cpp)
 target_link_libraries(v5editor PRIVATE v5windowsconsole v5windowsfiles)
+
+if(V5_TESTS)
+  enable_testing()
+  include(cmake/WindowsTests.cmake)
+endif()
