@@ -16,11 +16,19 @@ namespace {
 constexpr WORD kPlainAttribute = 0x07;  // light grey on black, the console's own default
 constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
 
+// The part of the buffer the window shows, no larger than the window can be: some consoles
+// (Wine's in a terminal) take a window size that the terminal does not have.
 COORD WindowSize(HANDLE buffer) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(buffer, &info)) return COORD{Screen::kColumns, Screen::kRows};
-  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
-               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+  COORD size{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+             static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+  const COORD largest = ::GetLargestConsoleWindowSize(buffer);
+  if (largest.X > 0 && largest.Y > 0) {
+    size.X = std::min(size.X, largest.X);
+    size.Y = std::min(size.Y, largest.Y);
+  }
+  return size;
 }
 
 void WriteVt(HANDLE buffer, std::string_view bytes) {

@@ -39,7 +39,7 @@ void WindowsPlatform::Present(const Screen& screen) {
 }
 
 bool WindowsPlatform::BreakRequested() const {
-  return ConsoleBreakWatch::Requested() || (typed_.empty() && keys_->Ended());
+  return ConsoleBreakWatch::Requested() || keysEnded_;
 }
 
 bool WindowsPlatform::TakeKeys() {
@@ -80,7 +80,11 @@ std::optional<KeyPress> WindowsPlatform::WaitKey() {
     }
     // Keys typed ahead are taken without drawing the frames between them.
     if (TakeKeys()) continue;
-    if (keys_->Ended()) return std::nullopt;
+    if (keys_->Ended()) {
+      // Every key read: the end of them counts as a break.
+      keysEnded_ = true;
+      return std::nullopt;
+    }
     if (display_) display_->Flush();
     WaitFor(std::nullopt);
     TakeKeys();

@@ -44,6 +44,7 @@ class WindowsPlatform : public Platform {
   std::unique_ptr<KeySource> keys_;
   std::unique_ptr<ConsoleDisplay> display_;
   std::deque<KeyPress> typed_;  // taken from the source, not yet read
+  bool keysEnded_ = false;
   bool finished_ = false;
 };
 
