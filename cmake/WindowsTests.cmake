@@ -47,3 +47,7 @@ target_include_directories(v5windowstests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(v5windowstests PRIVATE v5windowsconsole v5windowsfiles GTest::gtest
   GTest::gtest_main)
 v5_add_wine_tests(v5windowstests 1)
+
+# For the end-to-end tests, which the Linux build runs: a control event sent to the editor.
+add_executable(v5console-event-runner tests/e2e/windows/ConsoleEventRunner.cpp)
+target_link_options(v5console-event-runner PRIVATE -municode)

@@ -32,6 +32,10 @@ void WriteBack(const char* bytes, size_t length, int master) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, int columns, int rows,
+                       const Environment& environment)
+    : PtySession(std::vector<std::string>{program}, columns, rows, environment) {}
+
+PtySession::PtySession(const std::vector<std::string>& command, int columns, int rows,
                        const Environment& environment) {
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
@@ -46,6 +50,9 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   std::vector<char*> envp;
   for (std::string& s : strings) envp.push_back(s.data());
   envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
 
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
@@ -60,8 +67,7 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(command.front().c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
 }

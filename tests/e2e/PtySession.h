@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -23,6 +24,9 @@ class PtySession {
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
   // or, with an empty value, removes.
   PtySession(const std::string& program, int columns, int rows,
+             const Environment& environment = {});
+  // The same with arguments: `command` is the program and what follows it.
+  PtySession(const std::vector<std::string>& command, int columns, int rows,
              const Environment& environment = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
