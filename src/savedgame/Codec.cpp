@@ -1,6 +1,5 @@
 #include "savedgame/Codec.h"
 
-#include "console/Console.h"
 #include "savedgame/Layout.h"
 
 namespace v5 {
@@ -71,12 +70,24 @@ void MoveCharacter(FieldMover& move, size_t b, CharacterRecord& record) {
   move.KeptBytes(b + kTailBytes, record.TailBytes);
 }
 
-size_t ObjectAt(int k) { return layout::ObjectOffset(k); }
-size_t EquipmentAt(int k) { return layout::EquipmentOffset(k); }
-size_t SpellAt(int k) { return layout::SpellOffset(k); }
-size_t ScrollAt(int k) { return layout::ScrollOffset(k); }
-size_t PotionAt(int k) { return layout::PotionOffset(k); }
-size_t ReagentAt(int k) { return layout::ReagentOffset(k); }
+size_t ObjectAt(int k) {
+  return layout::ObjectOffset(k);
+}
+size_t EquipmentAt(int k) {
+  return layout::EquipmentOffset(k);
+}
+size_t SpellAt(int k) {
+  return layout::SpellOffset(k);
+}
+size_t ScrollAt(int k) {
+  return layout::ScrollOffset(k);
+}
+size_t PotionAt(int k) {
+  return layout::PotionOffset(k);
+}
+size_t ReagentAt(int k) {
+  return layout::ReagentOffset(k);
+}
 
 void MoveAll(SavedGame& game, Direction direction) {
   FieldMover move{game.buffer, direction};
@@ -98,8 +109,12 @@ void MoveAll(SavedGame& game, Direction direction) {
 
 }  // namespace
 
-void Unpack(SavedGame& game) { MoveAll(game, Direction::kUnpack); }
+void Unpack(SavedGame& game) {
+  MoveAll(game, Direction::kUnpack);
+}
 
-void Pack(SavedGame& game) { MoveAll(game, Direction::kPack); }
+void Pack(SavedGame& game) {
+  MoveAll(game, Direction::kPack);
+}
 
 }  // namespace v5

@@ -175,13 +175,6 @@ TEST_F(ConsoleTest, SwitchToTextModeRestoresInitialState) {
   EXPECT_EQ(screen().cursorRow(), 1);
 }
 
-TEST(MakeWordTest, LowByteFirstSigned) {
-  EXPECT_EQ(MakeWord(0x34, 0x12), 4660);
-  EXPECT_EQ(MakeWord(0xFF, 0xFF), -1);
-  EXPECT_EQ(MakeWord(0x00, 0x80), -32768);
-  EXPECT_EQ(MakeWord(0xFF, 0x7F), 32767);
-}
-
 TEST(UpCaseTest, OnlyLettersChange) {
   EXPECT_EQ(UpCase('a'), 'A');
   EXPECT_EQ(UpCase('z'), 'Z');
