@@ -8,11 +8,11 @@
 #include <variant>
 
 #include "Json.h"
+#include "savedgame/EquipmentNames.h"
 #include "savedgame/Layout.h"
-#include "screens/EquipmentNames.h"
-#include "screens/ObjectNames.h"
-#include "screens/ReagentScrollPotionNames.h"
-#include "screens/SpellNames.h"
+#include "savedgame/ObjectNames.h"
+#include "savedgame/ReagentScrollPotionNames.h"
+#include "savedgame/SpellNames.h"
 
 namespace v5::save {
 namespace {
