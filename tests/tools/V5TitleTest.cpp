@@ -17,8 +17,8 @@ int RunTool(std::vector<std::string> args, std::string* message = nullptr) {
   return code;
 }
 
-Picture Checkers(int width, int height) {
-  Picture picture{width, height, {}};
+PngImage Checkers(int width, int height) {
+  PngImage picture{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) picture.pixels.push_back(kTitlePalette[(x / 3 + y * 7) % 4]);
   }
@@ -27,7 +27,7 @@ Picture Checkers(int width, int height) {
 
 TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   test::GameDirectory dir;
-  const Picture original = Checkers(320, 200);
+  const PngImage original = Checkers(320, 200);
   std::string error;
   ASSERT_TRUE(WritePng("in.png", original, error)) << error;
   ASSERT_EQ(RunTool({"to-dat", "in.png", "v5editor.dat"}), 0);
@@ -38,7 +38,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   EXPECT_EQ(ColourTitlePicture(DecodeTitlePicture(file)).pixels, original.pixels);
 
   ASSERT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}), 0);
-  const std::optional<Picture> back = ReadPng("out.png", error);
+  const std::optional<PngImage> back = ReadPng("out.png", error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 320);
   EXPECT_EQ(back->height, 200);
@@ -47,7 +47,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
 
 TEST(V5TitleTest, OtherColoursBecomeTheNearestOfTheFour) {
   test::GameDirectory dir;
-  Picture picture = Checkers(320, 200);
+  PngImage picture = Checkers(320, 200);
   const uint32_t near[] = {0x101010, 0x20C020, 0xF00000, 0xC06010};
   for (int i = 0; i < 4; ++i) picture.pixels[i] = near[i];
   std::string error;

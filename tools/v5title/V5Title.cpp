@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PngPicture.h"
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace v5 {
 namespace {
@@ -38,7 +38,7 @@ uint8_t NearestValue(uint32_t colour) {
 
 int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {
   std::string error;
-  const std::optional<Picture> picture = ReadPng(pngPath, error);
+  const std::optional<PngImage> picture = ReadPng(pngPath, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -63,6 +63,13 @@ int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& 
   return 0;
 }
 
+PngImage InItsColours(const TitlePixels& pixels) {
+  PngImage image{kTitleWidth, kTitleHeight, {}};
+  image.pixels.reserve(pixels.size());
+  for (const uint8_t value : pixels) image.pixels.push_back(kTitlePalette[value & 3]);
+  return image;
+}
+
 int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& err) {
   std::ifstream in(datPath, std::ios::binary);
   if (!in) {
@@ -77,7 +84,7 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
     return 1;
   }
   std::string error;
-  if (!WritePng(pngPath, ColourTitlePicture(DecodeTitlePicture(bytes)), error)) {
+  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(bytes)), error)) {
     err << "v5title: cannot write " << pngPath << ": " << error << "\n";
     return 1;
   }
