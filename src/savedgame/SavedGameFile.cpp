@@ -95,12 +95,7 @@ void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedG
   if (files.Rename(temporary.c_str(), target.c_str()) != 0) fail(FileStep::kRename, errno);
 }
 
-void LoadSavedGame(Console& console, SavedGame& game, FileSystem& files) {
-  console.ClearScreen();
-  console.WriteLineAt(4, 1, 27, 6, "Vornak V Character Editor.");
-  console.WriteLineAt(3, 0, 34, 7, "Version 1.27");
-  console.WriteLineAt(14, 0, 16, 12, "A free editor for your party, supplies and magic.");
-  console.WriteAt(0, 0, 40, 15, " ");
+void LoadSavedGame(SavedGame& game, FileSystem& files) {
   ReadSavedGameFile(files, kSavedGameFileName, game.buffer);
   Unpack(game);
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/Console.h"
 #include "savedgame/FileSystem.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGame.h"
@@ -26,8 +25,8 @@ void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
 // RunTimeError; the old file is then as it was and the temporary file is gone.
 void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer);
 
-// The banner, then saved.gam into the buffer and every working table.
-void LoadSavedGame(Console& console, SavedGame& game, FileSystem& files);
+// saved.gam into the buffer and every working table.
+void LoadSavedGame(SavedGame& game, FileSystem& files);
 
 // Every working table into the buffer, then the buffer into saved.gam.
 void SaveSavedGame(SavedGame& game, FileSystem& files);

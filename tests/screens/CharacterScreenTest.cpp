@@ -390,7 +390,7 @@ TEST(CharacterScreenSaveTest, EditsReachTheirBytesOnSave) {
   ScriptedPlatform platform;
   Console console(platform);
   SavedGame game;
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
 
   platform.Type("1");  // the character screen from the menu
   platform.Type(

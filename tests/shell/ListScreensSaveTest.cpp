@@ -37,7 +37,7 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
   Console console(platform);
   PosixFileSystem files;
   SavedGame game;
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
 
   // Spells: 17 gets 42, 16 gets -5; equipment: 33 gets 9, 48 is edited with an entry that
   // does not convert, so it gets 0.

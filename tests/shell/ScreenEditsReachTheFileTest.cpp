@@ -38,7 +38,7 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
     Console console(platform);
     SavedGame game;
     for (KeyPress key : keys) platform.Press(key);
-    LoadSavedGame(console, game, files);
+    LoadSavedGame(game, files);
     MainMenu(console, game, files);
     return dir.ReadFile("saved.gam");
   }
