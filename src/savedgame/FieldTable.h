@@ -41,35 +41,35 @@ struct ValueWord {
   std::string_view name;
 };
 
-// The words of a field. The last one stands for every value that the others do not name; its
-// value is the one the editor writes for it (for a field it never writes, the value is unused).
+// The words of a field. The first one stands for every value that the others do not name;
+// its value is the one the editor writes for it (for a field it never writes, it is unused).
 using ValueWords = std::span<const ValueWord>;
 
 constexpr const ValueWord& WordFor(ValueWords words, int32_t value) {
-  for (const ValueWord& word : words.first(words.size() - 1)) {
+  for (const ValueWord& word : words.subspan(1)) {
     if (word.value == value) return word;
   }
-  return words.back();
+  return words.front();
 }
 
 inline constexpr ValueWord kHealthWords[] = {
+    {kHealthGood, "Good Health", "good"},  // the character screen's cure writes "G"
     {kHealthPoisoned, "Poisoned", "poisoned"},
     {kHealthDead, "Dead", "dead"},
-    {kHealthGood, "Good Health", "good"},  // the character screen's cure writes "G"
 };
 inline constexpr ValueWord kGenderWords[] = {
-    {kGenderMale, "Male", "male"},
     {0, "Female", "female"},
+    {kGenderMale, "Male", "male"},
 };
 inline constexpr ValueWord kClassWords[] = {
+    {0, "Bard", "bard"},
     {kClassFighter, "Fighter", "fighter"},
     {kClassAvatar, "Avatar", "avatar"},
     {kClassMagicUser, "Magic User", "magic user"},
-    {0, "Bard", "bard"},
 };
 inline constexpr ValueWord kFlagWords[] = {
-    {kObjectNo, "No", "no"},
     {kObjectYes, "Yes", "yes"},
+    {kObjectNo, "No", "no"},
 };
 
 // What the screens make of a field.
@@ -171,8 +171,9 @@ struct CountTable {
   std::span<const std::string_view> entryNames;  // entry k is named at k - 1
   size_t (*offsetOf)(int k);
   ValueRange range;  // the values the list screens announce
-  // The objects that are yes/no flags rather than counts; none in other tables.
+  // The entries that are yes/no flags rather than counts (some objects), and their words.
   bool (*isFlag)(int k) = [](int) { return false; };
+  ValueWords flagWords = {};
 
   constexpr int size() const { return static_cast<int>(entryNames.size()); }
 };
@@ -185,7 +186,8 @@ inline constexpr CountTable kObjectTable{.name = "object",
                                          .entryNames = kObjectNames,
                                          .offsetOf = layout::ObjectOffset,
                                          .range = kCountRange,
-                                         .isFlag = [](int k) { return !IsCountedObject(k); }};
+                                         .isFlag = [](int k) { return !IsCountedObject(k); },
+                                         .flagWords = kFlagWords};
 inline constexpr CountTable kSpellTable{.name = "spell",
                                         .title = "Spells",
                                         .member = &SavedGame::SpellCounts,

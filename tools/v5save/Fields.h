@@ -4,22 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "savedgame/FieldTable.h"
 #include "savedgame/SavedGame.h"
 
 namespace v5::save {
-
-// What kind of value a field holds, which decides how it is shown, read and range-checked.
-enum class FieldKind {
-  kName,    // the eight-byte name of a character
-  kHealth,  // good, poisoned or dead
-  kGender,  // shown only: the editor never writes it
-  kClass,   // shown only: the editor never writes it
-  kByte,    // a number held in one byte
-  kWord,    // a signed 16-bit number held in two bytes
-  kFlag,    // an object that the party has or has not: yes or no
-};
 
 // The groups of values, as the editor's screens group them.
 enum class FieldGroup {
@@ -33,19 +25,23 @@ enum class FieldGroup {
   kPotions
 };
 
-// One value of the saved game that the editor interprets.
+// One value of the saved game that the editor interprets: an entry of the field table for one
+// character or one table entry.
 struct Field {
   std::string key;    // as get, set and the JSON document name it: "char3.hp", "spell.In Lor"
   std::string label;  // as the screen labels it: "HP", "In Lor"
   FieldGroup group;
+  int number;  // the character, or the entry of its table, counted from 1
   FieldKind kind;
-  int number;     // the character, or the entry of its table, counted from 1
   size_t offset;  // its first byte in the file
-  size_t size;    // how many bytes of the file it takes
-  // The values that the editor's screens offer; the whole field (a byte 0-255, a word
-  // -32768-32767) with --force. A name offered only for character 1 has low > high here.
-  int low;
-  int high;
+  size_t width;   // how many bytes of the file it takes
+  bool written;   // whether the editor ever writes it; gender and class it only shows
+  // The values that the editor's screens offer; with --force, HeldBy(width). For a name, the
+  // character codes the screen takes.
+  ValueRange range;
+  ValueWords words;  // for kWords
+  // Where the table names it.
+  std::variant<const CharacterField*, const SupplyField*, const CountTable*> source;
 };
 
 // Every interpreted field, in the order show lists them.
@@ -94,6 +90,13 @@ struct Checked {
 };
 Checked CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
                    bool force);
+
+// Keys and words are compared without regard to case: "Spell.in LOR" is "spell.In Lor".
+std::string Lower(std::string_view text);
+// "1 to 99"
+std::string Range(const ValueRange& range);
+// The names of the words in their order: "good, poisoned or dead".
+std::string WordNames(ValueWords words);
 
 // Marks every byte of the file that some field interprets.
 std::vector<bool> InterpretedBytes();

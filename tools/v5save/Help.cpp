@@ -1,5 +1,12 @@
 #include "Help.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "Fields.h"
+#include "savedgame/FieldTable.h"
+
 namespace v5::save {
 namespace {
 
@@ -50,26 +57,15 @@ spell."In Lor", 'spell.in lor' and spell.1 are the same key. `v5save show --json
 every key. In a name, bytes that are not printable ASCII are written \xNN, a backslash \\.
 )";
 
-constexpr const char* kSet = R"(usage: v5save set [--force] [--backup] KEY=VALUE... [FILE]
+constexpr const char* kSetStart = R"(usage: v5save set [--force] [--backup] KEY=VALUE... [FILE]
 
 Changes values and writes the file; every other byte stays as it was. The last argument is
 the file when it holds no "=". Keys as for get (see v5save get --help).
 
 Values are checked against what the editor's screens offer:
-  charN.level, .str, .dex, .int, .mag      1 to 99
-  charN.hp, .hm, .exp                      1 to 32767
-  char1.name                               up to 8 printable characters (only character 1)
-  charN.health                             good, poisoned or dead
-  food, gold                               0 to 9999
-  keys, gems, torches, counts              0 to 99
-  flag objects                             yes or no
-charN.gender and charN.class cannot be set: the editor never writes them. A value equal to
-the one the file holds is always accepted. A refused value is named with its allowed range,
-and then nothing is written.
+)";
 
-  --force    allows anything the field can hold: 0 to 255 for a byte (health and flag
-             objects included), -32768 to 32767 for a word, a name of up to 8 bytes for any
-             character (\xNN gives the byte NN)
+constexpr const char* kSetEnd = R"(
   --backup   keeps the previous file as FILE.bak
 
 The file is written as the editor saves it: to a temporary file beside it, flushed, then
@@ -91,13 +87,87 @@ many bytes differ outside the interpreted fields. Writes nothing when the files 
 4192 bytes. Both files are only read.
 )";
 
+// Keys that share a range are listed on one line, in the order of the field table.
+struct RangeLine {
+  std::string keys;
+  std::string values;
+};
+
+void AddGrouped(std::vector<RangeLine>& lines, const std::string& prefix,
+                const std::vector<std::pair<std::string, ValueRange>>& keys) {
+  std::vector<std::pair<ValueRange, std::string>> groups;
+  for (const auto& [key, range] : keys) {
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& candidate) { return candidate.first == range; });
+    if (group == groups.end()) {
+      groups.emplace_back(range, prefix + key);
+    } else {
+      group->second += ", " + key;
+    }
+  }
+  for (const auto& [range, joined] : groups) lines.push_back({joined, Range(range)});
+}
+
+std::vector<RangeLine> ScreenRanges() {
+  std::vector<RangeLine> lines;
+  std::vector<std::pair<std::string, ValueRange>> numbers;
+  for (const CharacterField& field : kCharacterFields) {
+    if (field.kind == FieldKind::kNumber)
+      numbers.emplace_back("." + std::string(field.name), field.range);
+  }
+  AddGrouped(lines, "charN", numbers);
+  const CharacterField& name = FieldOf(&CharacterRecord::Name);
+  const std::string renamed = std::to_string(kRenamedCharacter);
+  lines.push_back({"char" + renamed + "." + std::string(name.name),
+                   "up to " + std::to_string(name.width) +
+                       " printable characters (only character " + renamed + ")"});
+  for (const CharacterField& field : kCharacterFields) {
+    if (field.kind == FieldKind::kWords && field.saved) {
+      lines.push_back({"charN." + std::string(field.name), WordNames(field.words)});
+    }
+  }
+  numbers.clear();
+  for (const SupplyField& field : kSupplyFields)
+    numbers.emplace_back(std::string(field.name), field.range);
+  for (const CountTable* table : kCountTables) numbers.emplace_back("counts", table->range);
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  AddGrouped(lines, "", numbers);
+  for (const CountTable* table : kCountTables) {
+    if (!table->flagWords.empty()) {
+      lines.push_back({"flag " + Lower(table->title), WordNames(table->flagWords)});
+    }
+  }
+  return lines;
+}
+
+std::string SetHelp() {
+  std::string text = kSetStart;
+  constexpr size_t kKeysWidth = 41;
+  for (const RangeLine& line : ScreenRanges()) {
+    text += "  " + line.keys +
+            std::string(kKeysWidth - std::min(kKeysWidth - 1, line.keys.size()), ' ') +
+            line.values + "\n";
+  }
+  text +=
+      R"(charN.gender and charN.class cannot be set: the editor never writes them. A value equal to
+the one the file holds is always accepted. A refused value is named with its allowed range,
+and then nothing is written.
+
+  --force    allows anything the field can hold: )" +
+      Range(HeldBy(1)) + " for a byte (health and flag\n             objects included), " +
+      Range(HeldBy(2)) + " for a word, a name of up to " +
+      std::to_string(FieldOf(&CharacterRecord::Name).width) +
+      " bytes for any\n             character (\\xNN gives the byte NN)";
+  return text + kSetEnd;
+}
+
 }  // namespace
 
 std::string HelpText(const std::string& command) {
   if (command.empty()) return kOverview;
   if (command == "show") return kShow;
   if (command == "get") return kGet;
-  if (command == "set") return kSet;
+  if (command == "set") return SetHelp();
   if (command == "apply") return kApply;
   if (command == "diff") return kDiff;
   if (command == "help") return kOverview;
