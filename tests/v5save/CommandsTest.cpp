@@ -300,6 +300,33 @@ TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(err, "v5save: cannot write saved.gam: disk full (error 101); the file is as it was\n");
 }
 
+// The backup is one atomic write like the save: a run that fails leaves the directory as it
+// was, without a backup of its own.
+TEST_F(CommandsTest, AFailedRunLeavesNoBackupBehind) {
+  const std::vector<uint8_t> bytes = Fixture();
+  struct Case {
+    Operation operation;
+    int succeeding;  // operations of that kind that still work: 1 lets the backup through
+    const char* message;
+  };
+  for (const Case& c : {Case{Operation::kRename, 0,
+                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
+                             "nothing was written\n"},
+                        Case{Operation::kChangeMode, 0,
+                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
+                             "nothing was written\n"},
+                        Case{Operation::kRename, 1,
+                             "v5save: cannot write saved.gam: access denied (error 005); the "
+                             "file is as it was\n"}}) {
+    dir.WriteFile("saved.gam", bytes);
+    FailingFileSystem files(c.operation, EACCES, c.succeeding);
+    EXPECT_EQ(Run({"set", "--backup", "gold=1"}, files), 1);
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  }
+}
+
 TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {
   const std::vector<uint8_t> bytes = Fixture();
   dir.WriteFile("saved.gam", bytes);

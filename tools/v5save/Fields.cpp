@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Json.h"
+#include "Refusal.h"
 #include "savedgame/Layout.h"
 
 namespace v5::save {
@@ -127,8 +128,8 @@ std::string WordsOf(const Field& field, const FieldValue& value, bool screen) {
   return std::to_string(value.number);
 }
 
-Checked Refuse(const Field& field, const std::string& why) {
-  return {std::nullopt, field.key + ": " + why};
+[[noreturn]] void RefuseValue(const Field& field, const std::string& why) {
+  Refuse(field.key + ": " + why);
 }
 
 std::string Shown(const GivenValue& given) {
@@ -137,65 +138,65 @@ std::string Shown(const GivenValue& given) {
   return "this value";
 }
 
-Checked CheckNumber(const Field& field, const GivenValue& given, bool force) {
+FieldValue CheckNumber(const Field& field, const GivenValue& given, bool force) {
   const ValueRange range = force ? HeldBy(field.width) : field.range;
   const std::string allowed = "allowed " + Range(range) +
                               (force ? "" : " (--force allows " + Range(HeldBy(field.width)) + ")");
-  if (!given.number) return Refuse(field, Shown(given) + " is not a whole number; " + allowed);
+  if (!given.number) RefuseValue(field, Shown(given) + " is not a whole number; " + allowed);
   if (*given.number < range.low || *given.number > range.high) {
-    return Refuse(field, std::to_string(*given.number) + " is out of range; " + allowed);
+    RefuseValue(field, std::to_string(*given.number) + " is out of range; " + allowed);
   }
-  return {FieldValue{{}, static_cast<int>(*given.number)}, {}};
+  return {{}, static_cast<int>(*given.number)};
 }
 
-Checked CheckName(const Field& field, const GivenValue& given, const FieldValue& current,
-                  bool force) {
-  if (!given.text) return Refuse(field, "a name is text, not a number");
+FieldValue CheckName(const Field& field, const GivenValue& given, const FieldValue& current,
+                     bool force) {
+  if (!given.text) RefuseValue(field, "a name is text, not a number");
   std::vector<uint8_t> bytes(given.text->begin(), given.text->end());
   if (bytes.size() > field.width) {
-    return Refuse(field, "\"" + *given.text + "\" is longer than " + std::to_string(field.width) +
-                             " characters");
+    RefuseValue(field, "\"" + *given.text + "\" is longer than " + std::to_string(field.width) +
+                           " characters");
   }
   // Behind a shorter name the field is filled with zero bytes.
   bytes.resize(field.width, 0);
   FieldValue value{bytes, 0};
-  if (value == current || force) return {value, {}};
+  if (value == current || force) return value;
   if (field.number != kRenamedCharacter) {
-    return Refuse(field, "the editor renames only character " + std::to_string(kRenamedCharacter) +
-                             " (--force renames any)");
+    RefuseValue(field, "the editor renames only character " + std::to_string(kRenamedCharacter) +
+                           " (--force renames any)");
   }
   if (!std::all_of(bytes.begin(), bytes.end(),
                    [](uint8_t b) { return b == 0 || IsPrintable(b); })) {
-    return Refuse(field, "a name takes printable ASCII characters (--force allows any byte)");
+    RefuseValue(field, "a name takes printable ASCII characters (--force allows any byte)");
   }
-  return {value, {}};
+  return value;
 }
 
 // Health, and the flag objects: words, or with --force any byte. A word that the field already
 // shows keeps its byte: any byte but the two letters means good health, any but 0 Yes.
-Checked CheckWords(const Field& field, const GivenValue& given, const FieldValue& current,
-                   bool force) {
+FieldValue CheckWords(const Field& field, const GivenValue& given, const FieldValue& current,
+                      bool force) {
   if (given.text) {
     const std::string word = Lower(*given.text);
     for (const ValueWord& candidate : field.words) {
       if (word != candidate.name) continue;
       const bool shownNow = &WordFor(field.words, current.number) == &candidate;
-      return {FieldValue{{}, shownNow ? current.number : candidate.value}, {}};
+      return {{}, shownNow ? current.number : candidate.value};
     }
   }
   if (given.number && (force || *given.number == current.number)) {
     return CheckNumber(field, given, true);
   }
-  return Refuse(field, Shown(given) + " is not allowed; allowed " + WordNames(field.words) +
-                           " (--force allows " + Range(HeldBy(field.width)) + ")");
+  RefuseValue(field, Shown(given) + " is not allowed; allowed " + WordNames(field.words) +
+                         " (--force allows " + Range(HeldBy(field.width)) + ")");
 }
 
 // Gender and class: the editor never writes them, so they can only stay as they are.
-Checked CheckShownOnly(const Field& field, const GivenValue& given, const FieldValue& current) {
+FieldValue CheckShownOnly(const Field& field, const GivenValue& given, const FieldValue& current) {
   const bool same = (given.text && Lower(*given.text) == WordsOf(field, current, false)) ||
                     (given.number && *given.number == current.number);
-  if (same) return {current, {}};
-  return Refuse(field, "cannot be changed: the editor never writes it");
+  if (!same) RefuseValue(field, "cannot be changed: the editor never writes it");
+  return current;
 }
 
 }  // namespace
@@ -332,8 +333,8 @@ std::optional<long long> WholeNumber(const std::string& text) {
   return std::stoll(text);
 }
 
-Checked CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
-                   bool force) {
+FieldValue CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
+                      bool force) {
   if (!field.written) return CheckShownOnly(field, given, current);
   switch (field.kind) {
     case FieldKind::kName:
@@ -341,12 +342,12 @@ Checked CheckValue(const Field& field, const GivenValue& given, const FieldValue
     case FieldKind::kWords:
       return CheckWords(field, given, current, force);
     case FieldKind::kNumber:
-      if (given.number && *given.number == current.number) return {current, {}};
+      if (given.number && *given.number == current.number) return current;
       return CheckNumber(field, given, force);
     case FieldKind::kKept:
       break;
   }
-  return Refuse(field, "unknown field");
+  RefuseValue(field, "bytes that nothing interprets");
 }
 
 std::vector<bool> InterpretedBytes() {

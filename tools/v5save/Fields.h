@@ -81,15 +81,11 @@ GivenValue FromCommandLine(const std::string& text);
 // The whole number that the text spells in decimal, with an optional sign, or nothing.
 std::optional<long long> WholeNumber(const std::string& text);
 
-// Checks a given value against what the field accepts and returns what it would hold; on
-// refusal, the reason, naming the allowed values. A value equal to the one the field holds
+// Checks a given value against what the field accepts and returns what it would hold. Throws
+// a Refusal naming the key and the allowed values. A value equal to the one the field holds
 // now is always accepted, so that a file's own values can be applied back to it.
-struct Checked {
-  std::optional<FieldValue> value;
-  std::string refusal;
-};
-Checked CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
-                   bool force);
+FieldValue CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
+                      bool force);
 
 // Keys and words are compared without regard to case: "Spell.in LOR" is "spell.In Lor".
 std::string Lower(std::string_view text);
