@@ -240,14 +240,7 @@ class Session {
       given.number = WholeNumber(value.text);
       if (!given.number) Refuse(value.text + " is not a whole number");
     } else if (value.type == json::Value::Type::kString) {
-      std::vector<char32_t> codePoints;
-      json::DecodeUtf8(value.text, codePoints);
-      std::string bytes;
-      for (const char32_t c : codePoints) {
-        if (c > 0xFF) Refuse("a character beyond U+00FF stands for no byte");
-        bytes += static_cast<char>(c & 0xFF);
-      }
-      given.text = bytes;
+      given.text = value.text;
     } else {
       Refuse("takes a number or a string");
     }

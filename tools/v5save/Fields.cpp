@@ -10,6 +10,8 @@
 
 #include "Json.h"
 #include "Refusal.h"
+#include "console/CodePage437.h"
+#include "console/Utf8.h"
 #include "savedgame/Layout.h"
 
 namespace v5::save {
@@ -75,10 +77,6 @@ FieldValue ValueOf(int number) {
   return {{}, number};
 }
 
-bool IsPrintable(uint8_t byte) {
-  return byte >= 0x20 && byte < 0x7F;
-}
-
 // The name's bytes without the zero bytes that fill the field behind it.
 std::vector<uint8_t> TrimmedName(const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> name = bytes;
@@ -97,26 +95,72 @@ void Assign(Number& target, const FieldValue& value) {
   target = static_cast<Number>(value.number);
 }
 
-std::string EscapedName(const std::vector<uint8_t>& bytes) {
+[[noreturn]] void RefuseValue(const Field& field, const std::string& why) {
+  Refuse(field.key + ": " + why);
+}
+
+// How a name is written as text: as the editor shows it, with the bytes that show as nothing
+// (a zero) escaped for get and set, or as U+0000 in JSON.
+enum class NameForm { kScreen, kCommand, kJson };
+
+std::string NameText(const std::vector<uint8_t>& bytes, NameForm form) {
   std::string out;
-  char escape[8];
   for (const uint8_t byte : TrimmedName(bytes)) {
-    if (byte == '\\') {
+    if (form == NameForm::kCommand && byte == '\\') {
       out += "\\\\";
-    } else if (IsPrintable(byte)) {
-      out += static_cast<char>(byte);
+    } else if (form == NameForm::kCommand && byte == 0) {
+      out += "\\x00";
     } else {
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
+      AppendUtf8(out, form == NameForm::kJson && byte == 0 ? U'\0' : GlyphOf(byte));
     }
   }
   return out;
 }
 
+std::string CodePointName(char32_t point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(point));
+  return name;
+}
+
+// The name's bytes from the given text: each character its code page 437 byte, U+0000 a zero
+// byte, and on the command line the escapes.
+std::vector<uint8_t> NameBytes(const Field& field, const GivenValue& given) {
+  std::vector<uint8_t> bytes;
+  std::string_view rest = *given.text;
+  while (!rest.empty()) {
+    if (given.escaped && rest.starts_with("\\\\")) {
+      bytes.push_back('\\');
+      rest.remove_prefix(2);
+      continue;
+    }
+    if (given.escaped && rest.size() >= 4 && rest[0] == '\\' &&
+        (rest[1] == 'x' || rest[1] == 'X') && std::isxdigit(static_cast<unsigned char>(rest[2])) &&
+        std::isxdigit(static_cast<unsigned char>(rest[3]))) {
+      bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(rest.substr(2, 2)), nullptr, 16)));
+      rest.remove_prefix(4);
+      continue;
+    }
+    const Utf8Character character = DecodeUtf8Character(rest);
+    if (character.kind != Utf8Character::Kind::kComplete) {
+      RefuseValue(field, "a name must be UTF-8 text");
+    }
+    const std::optional<uint8_t> code =
+        character.point == 0 ? std::optional<uint8_t>{0} : CodeOfGlyph(character.point);
+    if (!code) {
+      RefuseValue(field, CodePointName(character.point) +
+                             " has no byte in code page 437, the editor's character set");
+    }
+    bytes.push_back(*code);
+    rest.remove_prefix(character.length);
+  }
+  return bytes;
+}
+
 std::string WordsOf(const Field& field, const FieldValue& value, bool screen) {
   switch (field.kind) {
     case FieldKind::kName:
-      return EscapedName(value.bytes);
+      return NameText(value.bytes, screen ? NameForm::kScreen : NameForm::kCommand);
     case FieldKind::kWords: {
       const ValueWord& word = WordFor(field.words, value.number);
       return std::string(screen ? word.shown : word.name);
@@ -126,10 +170,6 @@ std::string WordsOf(const Field& field, const FieldValue& value, bool screen) {
       break;
   }
   return std::to_string(value.number);
-}
-
-[[noreturn]] void RefuseValue(const Field& field, const std::string& why) {
-  Refuse(field.key + ": " + why);
 }
 
 std::string Shown(const GivenValue& given) {
@@ -152,7 +192,7 @@ FieldValue CheckNumber(const Field& field, const GivenValue& given, bool force) 
 FieldValue CheckName(const Field& field, const GivenValue& given, const FieldValue& current,
                      bool force) {
   if (!given.text) RefuseValue(field, "a name is text, not a number");
-  std::vector<uint8_t> bytes(given.text->begin(), given.text->end());
+  std::vector<uint8_t> bytes = NameBytes(field, given);
   if (bytes.size() > field.width) {
     RefuseValue(field, "\"" + *given.text + "\" is longer than " + std::to_string(field.width) +
                            " characters");
@@ -166,8 +206,10 @@ FieldValue CheckName(const Field& field, const GivenValue& given, const FieldVal
                            " (--force renames any)");
   }
   if (!std::all_of(bytes.begin(), bytes.end(),
-                   [](uint8_t b) { return b == 0 || IsPrintable(b); })) {
-    RefuseValue(field, "a name takes printable ASCII characters (--force allows any byte)");
+                   [&](uint8_t b) { return b == 0 || field.range.Holds(b); })) {
+    RefuseValue(field,
+                "a name takes printable characters, as the editor's name entry does (--force "
+                "allows any byte)");
   }
   return value;
 }
@@ -293,35 +335,12 @@ std::string CommandText(const Field& field, const FieldValue& value) {
 
 std::string JsonText(const Field& field, const FieldValue& value) {
   if (field.kind == FieldKind::kNumber) return std::to_string(value.number);
-  if (field.kind == FieldKind::kName) {
-    // Each byte of the name is the character with that code, U+0000 to U+00FF.
-    std::string utf8;
-    for (const uint8_t byte : TrimmedName(value.bytes)) json::AppendUtf8(byte, utf8);
-    return json::Quote(utf8);
-  }
+  if (field.kind == FieldKind::kName) return json::Quote(NameText(value.bytes, NameForm::kJson));
   return json::Quote(CommandText(field, value));
 }
 
 GivenValue FromCommandLine(const std::string& text) {
-  GivenValue given;
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
-      bytes += '\\';
-      ++i;
-    } else if (text[i] == '\\' && i + 3 < text.size() &&
-               (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-               std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
-               std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
-      bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
-      i += 3;
-    } else {
-      bytes += text[i];
-    }
-  }
-  given.text = bytes;
-  given.number = WholeNumber(text);
-  return given;
+  return {text, WholeNumber(text), true};
 }
 
 std::optional<long long> WholeNumber(const std::string& text) {

@@ -62,21 +62,26 @@ struct FieldValue {
 FieldValue GetValue(const SavedGame& game, const Field& field);
 void SetValue(SavedGame& game, const Field& field, const FieldValue& value);
 
+// Names are text as the editor shows it: each byte is the character of its code page 437
+// glyph ("Ren\x82e" is "Renée"), without the zero bytes that fill the field behind the name.
+
 // The value as the screens show it: "Good Health", "Male", "Yes", "Aldric", "42".
 std::string ScreenText(const Field& field, const FieldValue& value);
-// The value as get prints it and set reads it: "good", "male", "yes", "Aldric", "42". Name
-// bytes outside printable ASCII are written \xNN, a backslash \\.
+// The value as get prints it and set reads it: "good", "male", "yes", "Aldric", "42". In a
+// name, a zero byte is written \x00 and a backslash \\.
 std::string CommandText(const Field& field, const FieldValue& value);
 // The value as a JSON value: a number, or a string for names, health, gender, class and flags.
+// In a name, U+0000 stands for a zero byte.
 std::string JsonText(const Field& field, const FieldValue& value);
 
-// A value given by the user, from the command line or from a JSON document: the text (for
-// names already turned into bytes) and, when it is a whole number, that number.
+// A value given by the user, from the command line or from a JSON document: the text as given
+// (UTF-8) and, when it is a whole number, that number.
 struct GivenValue {
   std::optional<std::string> text;
   std::optional<long long> number;
+  bool escaped = false;  // \xNN stands for the byte NN in a name, and \\ for a backslash
 };
-// Text from the command line; \xNN stands for the byte NN and \\ for a backslash.
+// Text from the command line, with escapes.
 GivenValue FromCommandLine(const std::string& text);
 // The whole number that the text spells in decimal, with an optional sign, or nothing.
 std::optional<long long> WholeNumber(const std::string& text);

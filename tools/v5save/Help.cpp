@@ -29,18 +29,17 @@ Every command also takes --help. Exit codes: 0 done, 1 refused input or a file t
 read or written (the reason is written to standard error), 2 wrong usage.
 )";
 
-constexpr const char* kShow = R"(usage: v5save show [--json] [FILE]
+constexpr const char* kShowStart = R"(usage: v5save show [--json] [FILE]
 
 Writes every value that the editor interprets: the sixteen characters (name, health, gender,
 class, level, Str, Dex, Int, Mag, HP, HM, Exp), the supplies (food, gold, keys, gems,
 torches), the objects (Yes or No for the flag objects, a count for Magic Carpet and Skull
-keys), and the spells, equipment, reagents, scrolls and potions by their names.
+keys), and the spells, equipment, reagents, scrolls and potions by their names. Names are
+written in the characters that the editor shows for their bytes (code page 437).
 
-  --json   one JSON object instead of the table: every key that get and set take, with its
-           value; numbers as numbers, and strings for names, health ("good", "poisoned",
-           "dead"), gender, class and the flag objects ("yes", "no"). In a name, the
-           character U+00NN stands for the byte NN. The keys and their order do not change.
+)";
 
+constexpr const char* kShowEnd = R"(
 The file is only read, so a read-only file can be shown.
 )";
 
@@ -54,7 +53,8 @@ Writes one value as set takes it. Keys:
   reagent.NAME  reagent.N  scroll.NAME  scroll.N  potion.NAME  potion.N
 NAME is the name as the editor's screen shows it, in double quotes or not, in any case:
 spell."In Lor", 'spell.in lor' and spell.1 are the same key. `v5save show --json` lists
-every key. In a name, bytes that are not printable ASCII are written \xNN, a backslash \\.
+every key. A name is written in the characters that the editor shows for its bytes (code
+page 437); a zero byte is written \x00 and a backslash \\, and \xNN gives the byte NN.
 )";
 
 constexpr const char* kSetStart = R"(usage: v5save set [--force] [--backup] KEY=VALUE... [FILE]
@@ -140,6 +140,52 @@ std::vector<RangeLine> ScreenRanges() {
   return lines;
 }
 
+// "\"good\", \"poisoned\", \"dead\""
+std::string QuotedWordNames(ValueWords words) {
+  std::string out;
+  for (const ValueWord& word : words) {
+    out += (out.empty() ? "\"" : ", \"") + std::string(word.name) + "\"";
+  }
+  return out;
+}
+
+// The text in lines of at most 92 columns, the first behind `lead` and the rest indented as far.
+std::string Wrapped(const std::string& lead, const std::string& text) {
+  constexpr size_t kWidth = 92;
+  const std::string indent(lead.size(), ' ');
+  std::string out = lead;
+  size_t column = lead.size();
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    if (column > lead.size() && column + 1 + word.size() > kWidth) {
+      out += "\n" + indent;
+      column = indent.size();
+    } else if (column > lead.size()) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    start = end + 1;
+  }
+  return out + "\n";
+}
+
+std::string ShowHelp() {
+  return kShowStart +
+         Wrapped("  --json   ",
+                 "one JSON object instead of the table: every key that get and set take, with "
+                 "its value; numbers as numbers, and strings for names, health (" +
+                     QuotedWordNames(FieldOf(&CharacterRecord::Health).words) +
+                     "), gender, class and the flag objects (" +
+                     QuotedWordNames(kObjectTable.flagWords) +
+                     "). In a name, U+0000 stands for a zero byte. The keys and their order do "
+                     "not change.") +
+         kShowEnd;
+}
+
 std::string SetHelp() {
   std::string text = kSetStart;
   constexpr size_t kKeysWidth = 41;
@@ -165,7 +211,7 @@ and then nothing is written.
 
 std::string HelpText(const std::string& command) {
   if (command.empty()) return kOverview;
-  if (command == "show") return kShow;
+  if (command == "show") return ShowHelp();
   if (command == "get") return kGet;
   if (command == "set") return SetHelp();
   if (command == "apply") return kApply;
