@@ -270,14 +270,14 @@ TEST_F(CommandsTest, DiffNamesExactlyTheEditedValues) {
                  "object.Pocket Watch=yes", "spell.48=42", "b.gam"}),
             0)
       << err;
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   ASSERT_EQ(Run({"get", "char1.name", "a.gam"}), 0);
   const std::string name = out.substr(0, out.size() - 1);
   ASSERT_EQ(Run({"get", "gold", "a.gam"}), 0);
   const std::string gold = out.substr(0, out.size() - 1);
   ASSERT_EQ(Run({"get", "spell.48", "a.gam"}), 0);
   const std::string spell = out.substr(0, out.size() - 1);
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   EXPECT_EQ(out, "char1.name: " + name +
                      " -> Bob\n"
                      "char4.health: poisoned -> good\n"
@@ -297,11 +297,16 @@ TEST_F(CommandsTest, DiffNamesExactlyTheEditedValues) {
   other[96 + 13] = 'D', other[128 + 13] = 'X', mine[128 + 13] = 'G';
   dir.WriteFile("a.gam", mine);
   dir.WriteFile("b.gam", other);
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   EXPECT_EQ(out,
             "char4.health: poisoned -> dead\n"
             "char5.health: good (byte 71) -> good (byte 88)\n"
             "4 bytes differ outside the interpreted fields\n");
+
+  // A file that cannot be read is trouble, told apart from a difference.
+  EXPECT_EQ(Run({"diff", "a.gam", "missing.gam"}), 2);
+  EXPECT_EQ(err, "v5save: cannot read missing.gam: file not found (error 002)\n");
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {

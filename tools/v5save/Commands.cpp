@@ -62,6 +62,10 @@ class Session {
       if (arguments.empty()) RefuseUsage("no command given");
       const std::string& command = arguments[0];
       if (command == "--help" || command == "-h") return Help("");
+      if (command == "--version") {
+        out_ << "v5save (v5editor) " << V5_VERSION << "\n";
+        return kExitDone;
+      }
       if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
       const Options options = ParseOptions(command, arguments);
       if (options.help) return Help(command);
@@ -73,11 +77,8 @@ class Session {
       return Diff(options);
     } catch (const Refusal& refusal) {
       for (const std::string& reason : refusal.reasons) err_ << "v5save: " << reason << "\n";
-      if (refusal.usage) {
-        err_ << "Try 'v5save --help'.\n";
-        return kExitUsage;
-      }
-      return kExitRefused;
+      if (refusal.usage) err_ << "Try 'v5save --help'.\n";
+      return refusal.exitCode;
     }
   }
 
@@ -309,9 +310,16 @@ class Session {
 
   int Diff(const Options& options) {
     if (options.operands.size() != 2) RefuseUsage("diff needs two files, A and B");
-    const SavedGame a = ReadForViewing(options.operands[0]);
-    const SavedGame b = ReadForViewing(options.operands[1]);
-    if (a.buffer == b.buffer) return kExitDone;
+    SavedGame a;
+    SavedGame b;
+    try {
+      a = ReadForViewing(options.operands[0]);
+      b = ReadForViewing(options.operands[1]);
+    } catch (Refusal& refusal) {
+      refusal.exitCode = kExitTrouble;  // 1 says that the games differ
+      throw;
+    }
+    if (a.buffer == b.buffer) return kExitSame;
     for (const Field& field : AllFields()) {
       const FieldValue before = GetValue(a, field);
       const FieldValue after = GetValue(b, field);
@@ -332,7 +340,7 @@ class Session {
     }
     out_ << outside << (outside == 1 ? " byte differs" : " bytes differ")
          << " outside the interpreted fields\n";
-    return kExitDone;
+    return kExitDiffer;
   }
 
   FileSystem& files_;

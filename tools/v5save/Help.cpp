@@ -25,8 +25,9 @@ commands:
   diff A B                              the values that differ between two saved games
   help [COMMAND]                        this text, or the help of one command
 
-Every command also takes --help. Exit codes: 0 done, 1 refused input or a file that cannot be
-read or written (the reason is written to standard error), 2 wrong usage.
+Every command also takes --help; v5save --version tells the version. Exit codes: 0 done, 1
+refused input or a file that cannot be read or written (the reason is written to standard
+error), 2 wrong usage. diff, as diff and cmp do: 0 the same, 1 different, 2 trouble.
 )";
 
 constexpr const char* kShowStart = R"(usage: v5save show [--json] [FILE]
@@ -85,6 +86,9 @@ constexpr const char* kDiff = R"(usage: v5save diff A B
 Writes, by key, the values that differ between the saved games A and B (KEY: A -> B), then how
 many bytes differ outside the interpreted fields. Writes nothing when the files hold the same
 4192 bytes. Both files are only read.
+
+Exit codes, as diff and cmp give them: 0 when the games are the same, 1 when they differ, 2 on
+trouble (a file that cannot be read, or wrong usage).
 )";
 
 // Keys that share a range are listed on one line, in the order of the field table.

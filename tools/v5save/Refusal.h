@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
+
 namespace v5::save {
 
 // Why a command does nothing more. Every refusal of v5save, from a wrong command line to a
@@ -10,7 +12,8 @@ namespace v5::save {
 // only RunV5Save prints it: each reason on a line of its own after "v5save: ".
 struct Refusal {
   std::vector<std::string> reasons;
-  bool usage = false;  // the command line itself is wrong
+  int exitCode = kExitRefused;
+  bool usage = false;  // the command line itself is wrong: the message points to --help
 };
 
 [[noreturn]] inline void Refuse(std::string reason) {
@@ -18,7 +21,7 @@ struct Refusal {
 }
 
 [[noreturn]] inline void RefuseUsage(std::string reason) {
-  throw Refusal{{std::move(reason)}, true};
+  throw Refusal{{std::move(reason)}, kExitUsage, true};
 }
 
 }  // namespace v5::save
