@@ -10,10 +10,13 @@
 namespace v5 {
 namespace {
 
-int RunTool(std::vector<std::string> args, std::string* message = nullptr) {
+int RunTool(std::vector<std::string> args, std::string* message = nullptr,
+            std::string* output = nullptr) {
+  std::ostringstream out;
   std::ostringstream err;
-  const int code = RunV5Title(args, err);
+  const int code = RunV5Title(args, out, err);
   if (message) *message = err.str();
+  if (output) *output = out.str();
   return code;
 }
 
@@ -76,6 +79,17 @@ TEST(V5TitleTest, RefusesWhatIsNoTitlePicture) {
   EXPECT_NE(message.find("cannot read text.png"), std::string::npos) << message;
   EXPECT_EQ(RunTool({"to-dat", "big.png"}, &message), 2);
   EXPECT_NE(message.find("usage"), std::string::npos);
+}
+
+TEST(V5TitleTest, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    std::string message;
+    std::string output;
+    EXPECT_EQ(RunTool({option}, &message, &output), 0) << option;
+    EXPECT_EQ(output.rfind(option == std::string("--help") ? "usage: v5title" : "v5title ", 0), 0u)
+        << output;
+    EXPECT_EQ(message, "") << option;
+  }
 }
 
 }  // namespace

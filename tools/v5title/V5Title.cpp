@@ -15,6 +15,13 @@ constexpr const char* kUsage =
     "colours)\n"
     "       v5title to-png v5editor.dat PICTURE.png\n";
 
+constexpr const char* kHelp =
+    "\n"
+    "Makes the editor's title picture, v5editor.dat, from a PNG of 320 x 200 pixels, each pixel\n"
+    "becoming the nearest of the picture's four colours (black, green, red, brown), and turns a\n"
+    "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
+    "or used, 2 wrong usage.\n";
+
 int SquaredDistance(uint32_t a, uint32_t b) {
   int sum = 0;
   for (int shift : {16, 8, 0}) {
@@ -93,7 +100,15 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
 
 }  // namespace
 
-int RunV5Title(std::span<const std::string> args, std::ostream& err) {
+int RunV5Title(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "v5title (v5editor) " << V5_VERSION << "\n";
+    return 0;
+  }
   if (args.size() != 3) {
     err << kUsage;
     return 2;
