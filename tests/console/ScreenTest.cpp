@@ -1,11 +1,10 @@
-#include "console/Screen.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "console/Console.h"
-#include "console/terminal/ScriptedPlatform.h"
+#include "console/Screen.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

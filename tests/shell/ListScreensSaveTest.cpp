@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/Layout.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
 #include "support/ListScreenSession.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5::test {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/RunTimeError.h"
 #include "shell/LoadBanner.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

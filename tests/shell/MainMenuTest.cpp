@@ -1,15 +1,14 @@
-#include "shell/MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/Layout.h"
 #include "savedgame/SavedGameFile.h"
+#include "shell/MainMenu.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {

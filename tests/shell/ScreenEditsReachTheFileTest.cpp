@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "shell/TitlePicture.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {
