@@ -30,7 +30,8 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The editor, v5title and the title picture, under PREFIX (share/v5editor/v5editor.dat).
+# The editor, v5save, v5title, their man pages (share/man/man1) and the title picture
+# (share/v5editor/v5editor.dat), under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
