@@ -3,18 +3,22 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz bench install clean
+.PHONY: all deps configure build demo test test-sanitize fuzz bench install clean
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the editor, the demo game's maker and the title picture.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target v5editor v5demo-save title-picture
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
 	$(BUILD)/v5demo-save $(BUILD)/demo/saved.gam
 	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
