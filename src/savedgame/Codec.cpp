@@ -71,9 +71,9 @@ void MoveAll(SavedGame& game, Direction direction) {
   for (const SupplyField& field : kSupplyFields) {
     move.Move(field.offset, field.width, game.*field.member, true);
   }
-  for (const CountTable* table : kCountTables) {
-    for (int k = 1; k <= table->size(); ++k) {
-      move.Move(table->offsetOf(k), 1, EntryOf(game, *table, k), true);
+  for (const CountTable& table : kCountTables) {
+    for (int k = 1; k <= table.size(); ++k) {
+      move.Move(table.offsetOf(k), 1, EntryOf(game, table, k), true);
     }
   }
 }

@@ -65,9 +65,9 @@ constexpr bool OtherFieldsDoNotOverlap() {
   for (const SupplyField& field : kSupplyFields) {
     if ((field.width != 1 && field.width != 2) || !take(field.offset, field.width)) return false;
   }
-  for (const CountTable* table : kCountTables) {
-    for (int k = 1; k <= table->size(); ++k) {
-      if (!take(table->offsetOf(k), 1)) return false;
+  for (const CountTable& table : kCountTables) {
+    for (int k = 1; k <= table.size(); ++k) {
+      if (!take(table.offsetOf(k), 1)) return false;
     }
   }
   return true;
@@ -76,13 +76,13 @@ static_assert(OtherFieldsDoNotOverlap());
 
 // The count tables hold as many entries as their names.
 constexpr bool CountTablesMatchTheirNames() {
-  for (const CountTable* table : kCountTables) {
+  for (const CountTable& table : kCountTables) {
     const int entries = std::visit(
         [](auto member) {
           return std::remove_cvref_t<decltype(std::declval<SavedGame&>().*member)>::kSize;
         },
-        table->member);
-    if (entries != table->size()) return false;
+        table.member);
+    if (entries != table.size()) return false;
   }
   return true;
 }

@@ -180,48 +180,30 @@ struct CountTable {
 
 inline constexpr ValueRange kCountRange{0, 99};
 
-inline constexpr CountTable kObjectTable{.name = "object",
-                                         .title = "Objects",
-                                         .member = &SavedGame::ObjectCounts,
-                                         .entryNames = kObjectNames,
-                                         .offsetOf = layout::ObjectOffset,
-                                         .range = kCountRange,
-                                         .isFlag = [](int k) { return !IsCountedObject(k); },
-                                         .flagWords = kFlagWords};
-inline constexpr CountTable kSpellTable{.name = "spell",
-                                        .title = "Spells",
-                                        .member = &SavedGame::SpellCounts,
-                                        .entryNames = kSpellNames,
-                                        .offsetOf = layout::SpellOffset,
-                                        .range = kCountRange};
-inline constexpr CountTable kEquipmentTable{.name = "equipment",
-                                            .title = "Equipment",
-                                            .member = &SavedGame::EquipmentCounts,
-                                            .entryNames = kEquipmentNames,
-                                            .offsetOf = layout::EquipmentOffset,
-                                            .range = kCountRange};
-inline constexpr CountTable kReagentTable{.name = "reagent",
-                                          .title = "Reagents",
-                                          .member = &SavedGame::ReagentCounts,
-                                          .entryNames = kReagentNames,
-                                          .offsetOf = layout::ReagentOffset,
-                                          .range = kCountRange};
-inline constexpr CountTable kScrollTable{.name = "scroll",
-                                         .title = "Scrolls",
-                                         .member = &SavedGame::ScrollCounts,
-                                         .entryNames = kScrollNames,
-                                         .offsetOf = layout::ScrollOffset,
-                                         .range = kCountRange};
-inline constexpr CountTable kPotionTable{.name = "potion",
-                                         .title = "Potions",
-                                         .member = &SavedGame::PotionCounts,
-                                         .entryNames = kPotionNames,
-                                         .offsetOf = layout::PotionOffset,
-                                         .range = kCountRange};
+constexpr bool IsFlagObject(int k) {
+  return !IsCountedObject(k);
+}
 
 // In the order of the editor's screens, which is also the order in which v5save lists them.
-inline constexpr std::array<const CountTable*, 6> kCountTables = {
-    &kObjectTable, &kSpellTable, &kEquipmentTable, &kReagentTable, &kScrollTable, &kPotionTable};
+inline constexpr std::array<CountTable, 6> kCountTables = {{
+    {"object", "Objects", &SavedGame::ObjectCounts, kObjectNames, layout::ObjectOffset, kCountRange,
+     IsFlagObject, kFlagWords},
+    {"spell", "Spells", &SavedGame::SpellCounts, kSpellNames, layout::SpellOffset, kCountRange},
+    {"equipment", "Equipment", &SavedGame::EquipmentCounts, kEquipmentNames,
+     layout::EquipmentOffset, kCountRange},
+    {"reagent", "Reagents", &SavedGame::ReagentCounts, kReagentNames, layout::ReagentOffset,
+     kCountRange},
+    {"scroll", "Scrolls", &SavedGame::ScrollCounts, kScrollNames, layout::ScrollOffset,
+     kCountRange},
+    {"potion", "Potions", &SavedGame::PotionCounts, kPotionNames, layout::PotionOffset,
+     kCountRange},
+}};
+inline constexpr const CountTable& kObjectTable = kCountTables[0];
+inline constexpr const CountTable& kSpellTable = kCountTables[1];
+inline constexpr const CountTable& kEquipmentTable = kCountTables[2];
+inline constexpr const CountTable& kReagentTable = kCountTables[3];
+inline constexpr const CountTable& kScrollTable = kCountTables[4];
+inline constexpr const CountTable& kPotionTable = kCountTables[5];
 
 constexpr const CharacterField& FieldOf(CharacterMember member) {
   for (const CharacterField& field : kCharacterFields) {

@@ -133,12 +133,12 @@ std::vector<RangeLine> ScreenRanges() {
   numbers.clear();
   for (const SupplyField& field : kSupplyFields)
     numbers.emplace_back(std::string(field.name), field.range);
-  for (const CountTable* table : kCountTables) numbers.emplace_back("counts", table->range);
+  for (const CountTable& table : kCountTables) numbers.emplace_back("counts", table.range);
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   AddGrouped(lines, "", numbers);
-  for (const CountTable* table : kCountTables) {
-    if (!table->flagWords.empty()) {
-      lines.push_back({"flag " + Lower(table->title), WordNames(table->flagWords)});
+  for (const CountTable& table : kCountTables) {
+    if (!table.flagWords.empty()) {
+      lines.push_back({"flag " + Lower(table.title), WordNames(table.flagWords)});
     }
   }
   return lines;
