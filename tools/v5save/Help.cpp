@@ -101,8 +101,9 @@ void AddGrouped(std::vector<RangeLine>& lines, const std::string& prefix,
                 const std::vector<std::pair<std::string, ValueRange>>& keys) {
   std::vector<std::pair<ValueRange, std::string>> groups;
   for (const auto& [key, range] : keys) {
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& candidate) { return candidate.first == range; });
+    auto group =
+        std::find_if(groups.begin(), groups.end(),
+                     [&range = range](const auto& candidate) { return candidate.first == range; });
     if (group == groups.end()) {
       groups.emplace_back(range, prefix + key);
     } else {
