@@ -3,7 +3,7 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test test-sanitize fuzz bench install clean
+.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean
 
 all: build
 
@@ -27,6 +27,10 @@ demo: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
+
+# Fails when a C++ file differs from .clang-format.
+format-check: deps
+	scripts/check-format
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
