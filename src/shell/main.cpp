@@ -4,11 +4,12 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <string_view>
+#include <optional>
 
 #include "console/terminal/PipePlatform.h"
 #include "console/terminal/TerminalPlatform.h"
 #include "savedgame/FileSystem.h"
+#include "shell/CommandLine.h"
 #include "shell/Program.h"
 
 namespace {
@@ -25,15 +26,9 @@ std::unique_ptr<v5::Platform> MakePlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    // The editor takes no arguments; anything given gets this note, with an exit code that no
-    // file error uses.
-    const bool help = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
-    (help ? std::cout : std::cerr)
-        << "usage: v5editor\n"
-           "Run it in the game's directory: it edits saved.gam there and shows v5editor.dat\n"
-           "as its title picture. It takes no arguments.\n";
-    return help ? 0 : 1;
+  if (const std::optional<int> answered =
+          v5::AnswerArguments(argc, argv, V5_VERSION, std::cout, std::cerr)) {
+    return *answered;
   }
   setlocale(LC_ALL, "");
   try {

@@ -1,11 +1,12 @@
 #include "V5Title.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "PngPicture.h"
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace v5 {
 namespace {
@@ -14,6 +15,13 @@ constexpr const char* kUsage =
     "usage: v5title to-dat PICTURE.png v5editor.dat   (a 320 x 200 PNG, nearest of the four "
     "colours)\n"
     "       v5title to-png v5editor.dat PICTURE.png\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Makes the editor's title picture, v5editor.dat, from a PNG of 320 x 200 pixels, each pixel\n"
+    "becoming the nearest of the picture's four colours (black, green, red, brown), and turns a\n"
+    "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
+    "or used, 2 wrong usage.\n";
 
 int SquaredDistance(uint32_t a, uint32_t b) {
   int sum = 0;
@@ -36,9 +44,14 @@ uint8_t NearestValue(uint32_t colour) {
   return static_cast<uint8_t>(best);
 }
 
+// A file name as the tool keeps it, in UTF-8, whatever the system's own code page for names.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {
   std::string error;
-  const std::optional<Picture> picture = ReadPng(pngPath, error);
+  const std::optional<PngImage> picture = ReadPng(pngPath, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -52,7 +65,7 @@ int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& 
   TitlePixels pixels;
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = NearestValue(picture->pixels[i]);
   const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
-  std::ofstream out(datPath, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(datPath), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
@@ -63,8 +76,15 @@ int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& 
   return 0;
 }
 
+PngImage InItsColours(const TitlePixels& pixels) {
+  PngImage image{kTitleWidth, kTitleHeight, {}};
+  image.pixels.reserve(pixels.size());
+  for (const uint8_t value : pixels) image.pixels.push_back(kTitlePalette[value & 3]);
+  return image;
+}
+
 int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& err) {
-  std::ifstream in(datPath, std::ios::binary);
+  std::ifstream in(PathOf(datPath), std::ios::binary);
   if (!in) {
     err << "v5title: cannot read " << datPath << "\n";
     return 1;
@@ -77,7 +97,7 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
     return 1;
   }
   std::string error;
-  if (!WritePng(pngPath, ColourTitlePicture(DecodeTitlePicture(bytes)), error)) {
+  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(bytes)), error)) {
     err << "v5title: cannot write " << pngPath << ": " << error << "\n";
     return 1;
   }
@@ -86,7 +106,15 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
 
 }  // namespace
 
-int RunV5Title(std::span<const std::string> args, std::ostream& err) {
+int RunV5Title(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "v5title (v5editor) " << V5_VERSION << "\n";
+    return 0;
+  }
   if (args.size() != 3) {
     err << kUsage;
     return 2;

@@ -14,7 +14,7 @@
 
 #include "PtySession.h"
 #include "console/terminal/TerminalColours.h"
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 #include "support/GameDirectory.h"
 
 namespace v5::e2e {

@@ -1,0 +1,57 @@
+// PNG files through the stb image libraries, where libpng is not to be had (the Windows build):
+// the same pictures in and out as PngPicture.cpp gives with libpng.
+
+#include <cstring>
+#include <vector>
+
+#include "PngPicture.h"
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_WARNINGS
+#define STBI_WINDOWS_UTF8  // file names in UTF-8, as the tools keep them
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STBIW_WINDOWS_UTF8
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace v5 {
+
+std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (rgba == nullptr) {
+    error = stbi_failure_reason();
+    return std::nullopt;
+  }
+  PngImage picture{width, height, {}};
+  picture.pixels.reserve(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+    const stbi_uc* pixel = rgba + 4 * i;
+    // Laid over black: each channel weighed by the pixel's opacity.
+    auto over = [alpha = pixel[3]](stbi_uc channel) -> uint32_t {
+      return (uint32_t{channel} * alpha + 127) / 255;
+    };
+    picture.pixels.push_back(over(pixel[0]) << 16 | over(pixel[1]) << 8 | over(pixel[2]));
+  }
+  stbi_image_free(rgba);
+  return picture;
+}
+
+bool WritePng(const std::string& path, const PngImage& picture, std::string& error) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(picture.pixels.size() * 3);
+  for (uint32_t pixel : picture.pixels) {
+    rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+    rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+    rgb.push_back(static_cast<unsigned char>(pixel));
+  }
+  if (!stbi_write_png(path.c_str(), picture.width, picture.height, 3, rgb.data(),
+                      picture.width * 3)) {
+    error = "cannot write the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace v5
