@@ -1,6 +1,8 @@
 // PNG files through the stb image libraries, where libpng is not to be had (the Windows build):
 // the same pictures in and out as PngPicture.cpp gives with libpng.
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,8 +20,15 @@
 namespace v5 {
 
 std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
+  // Opened here, so that a file that cannot be opened is told of as libpng tells of it.
+  FILE* file = stbi__fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  stbi_uc* rgba = stbi_load_from_file(file, &width, &height, &channels, 4);
+  std::fclose(file);
   if (rgba == nullptr) {
     error = stbi_failure_reason();
     return std::nullopt;

@@ -1,9 +1,7 @@
 #include "windows/ToolConsole.h"
 
-// shellapi.h needs windows.h before it.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -12,12 +10,9 @@
 
 namespace v5 {
 
-std::vector<std::string> Utf8Arguments() {
-  int count = 0;
-  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
-  for (int i = 1; i < count && words != nullptr; ++i) arguments.push_back(Utf8FromWide(words[i]));
-  ::LocalFree(words);
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));
   return arguments;
 }
 

@@ -46,12 +46,14 @@ std::unique_ptr<v5::Platform> MakePlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Bytes as they are, as on Linux: the report ends its line with CR LF itself, and text mode
+  // would add a second CR.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   if (const std::optional<int> answered =
           v5::AnswerArguments(argc, argv, V5_VERSION, std::cout, std::cerr)) {
     return *answered;
   }
-  // The report ends its line with CR LF itself; text mode would add a second CR to a file.
-  _setmode(_fileno(stdout), _O_BINARY);
   try {
     const std::unique_ptr<v5::Platform> platform = MakePlatform();
     v5::WindowsFileSystem files;

@@ -8,9 +8,9 @@
 #include "savedgame/windows/WindowsFileSystem.h"
 #include "windows/ToolConsole.h"
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
   const v5::Utf8Console console;
-  const std::vector<std::string> arguments = v5::Utf8Arguments();
+  const std::vector<std::string> arguments = v5::Utf8Arguments(argc, argv);
   v5::WindowsFileSystem files;
   const int code = v5::save::RunV5Save(arguments, files, std::cin, std::cout, std::cerr);
   std::cout.flush();

@@ -7,8 +7,8 @@
 #include "V5Title.h"
 #include "windows/ToolConsole.h"
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
   const v5::Utf8Console console;
-  const std::vector<std::string> args = v5::Utf8Arguments();
+  const std::vector<std::string> args = v5::Utf8Arguments(argc, argv);
   return v5::RunV5Title(args, std::cout, std::cerr);
 }
