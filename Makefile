@@ -86,9 +86,10 @@ fuzz: deps
 
 # Runs the benchmarks in a pseudo-terminal and prints their tables; figures only, no verdict.
 BENCH_RUNS ?= 7
-bench: build
+bench: build windows
 	$(BUILD)/v5bench $(BENCH_RUNS)
 	$(BUILD)/v5bench-terminal
+	$(BUILD)/v5bench-wine $(BENCH_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -157,19 +157,34 @@ std::optional<ConsoleDisplay::Clock::time_point> ConsoleDisplay::NextBlink() con
   return start_ + phases * kBlinkPhase;
 }
 
-void ConsoleDisplay::ClearBuffer() {
+void ConsoleDisplay::ClearBuffer(bool beyondScreenOnly) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(own_, &info)) return;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-  DWORD written = 0;
-  ::FillConsoleOutputCharacterW(own_, L' ', cells, COORD{0, 0}, &written);
-  ::FillConsoleOutputAttribute(own_, kPlainAttribute, cells, COORD{0, 0}, &written);
+  auto fill = [this](COORD from, DWORD cells) {
+    DWORD written = 0;
+    ::FillConsoleOutputCharacterW(own_, L' ', cells, from, &written);
+    ::FillConsoleOutputAttribute(own_, kPlainAttribute, cells, from, &written);
+  };
+  if (!beyondScreenOnly) {
+    fill(COORD{0, 0}, static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y));
+    return;
+  }
+  // Right of the screen's 80 columns, then below its 25 rows.
+  if (info.dwSize.X > Screen::kColumns) {
+    for (SHORT row = 0; row < Screen::kRows && row < info.dwSize.Y; ++row) {
+      fill(COORD{Screen::kColumns, row}, static_cast<DWORD>(info.dwSize.X - Screen::kColumns));
+    }
+  }
+  if (info.dwSize.Y > Screen::kRows) {
+    fill(COORD{0, Screen::kRows},
+         static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y - Screen::kRows));
+  }
 }
 
 void ConsoleDisplay::DrawNotice() {
   if (noticeShown_) return;
   noticeShown_ = true;
-  ClearBuffer();
+  ClearBuffer(false);
   const std::vector<std::string> lines = SizeNoticeLines(window_.X, window_.Y);
   for (SHORT row = 0; row < static_cast<SHORT>(lines.size()) && row < window_.Y; ++row) {
     const std::string& line = lines[static_cast<size_t>(row)];
@@ -193,7 +208,7 @@ void ConsoleDisplay::DrawPicture() {
     const std::optional<std::string> image =
         place ? EncodeSixel(*picture_, place->scaleX, place->scaleY) : std::nullopt;
     if (image) {
-      ClearBuffer();
+      ClearBuffer(false);
       WriteVt(own_, "\x1b[" + std::to_string(place->row) + ';' + std::to_string(place->column) +
                         'H' + *image);
       return;
@@ -209,15 +224,12 @@ void ConsoleDisplay::DrawPicture() {
 void ConsoleDisplay::DrawScreen() {
   const ConsoleFrame next = FrameOf(*latest_, BlinkHidden());
   if (!shown_) {
-    ClearBuffer();  // a picture or a notice may have covered more than 80 x 25
-    ConsoleFrame blank;
-    CHAR_INFO plain{};
-    plain.Char.UnicodeChar = L' ';
-    plain.Attributes = kPlainAttribute;
-    blank.fill(plain);
-    shown_ = blank;
-  }
-  if (const std::optional<SMALL_RECT> area = ChangedArea(*shown_, next)) {
+    // A picture or a notice may have covered more than the 80 x 25 cells, which are all
+    // written now.
+    ClearBuffer(true);
+    WriteCells(own_, next.data(), COORD{Screen::kColumns, Screen::kRows},
+               SMALL_RECT{0, 0, Screen::kColumns - 1, Screen::kRows - 1});
+  } else if (const std::optional<SMALL_RECT> area = ChangedArea(*shown_, next)) {
     WriteCells(own_, next.data(), COORD{Screen::kColumns, Screen::kRows}, *area);
   }
   shown_ = next;

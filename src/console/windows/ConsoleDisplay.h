@@ -54,7 +54,8 @@ class ConsoleDisplay {
   void DrawNotice();
   void DrawPicture();
   void DrawScreen();
-  void ClearBuffer();
+  // Blanks every cell of the buffer, or only those beyond the screen's 80 x 25.
+  void ClearBuffer(bool beyondScreenOnly);
   bool BlinkHidden() const;
   void PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, int rows, int cursorColumn,
                             int cursorRow, bool cursorToNextLine);
