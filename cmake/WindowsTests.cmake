@@ -81,7 +81,8 @@ target_link_libraries(v5save_tests PRIVATE v5savelib v5windowsfiles)
 v5_add_windows_tests(v5tooltests 1 tests/tools/V5TitleTest.cpp)
 target_link_libraries(v5tooltests PRIVATE v5titlelib v5shell)
 
-file(GLOB V5_WINDOWS_TESTS CONFIGURE_DEPENDS tests/windows/*.cpp)
+file(GLOB V5_WINDOWS_TESTS CONFIGURE_DEPENDS tests/console/windows/*.cpp
+     tests/savedgame/windows/*.cpp)
 v5_add_windows_tests(v5windows_tests 1 ${V5_WINDOWS_TESTS})
 target_link_libraries(v5windows_tests PRIVATE v5windowsconsole v5windowsfiles v5savedgame)
 
