@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "PipeRun.h"
 #include "PtySession.h"
 #include "support/GameDirectory.h"
 
@@ -337,36 +338,8 @@ TEST_F(EditorTest, LinuxConsoleGetsBrightThroughBoldWithoutAlternateScreen) {
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
 }
 
-// The editor with pipes for standard input and output.
-struct PipeRun {
-  int exitCode = -1;
-  std::string output;
-};
-
 PipeRun RunWithInput(const std::string& script) {
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-    ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  // The script is small enough for the pipe's buffer.
-  [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
-  ::close(in[1]);
-  PipeRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  return v5::e2e::RunWithInput({kEditor}, script);
 }
 
 TEST_F(EditorTest, PipeScriptEditsAndSaves) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/ColourDistance.h"
 #include "console/terminal/TerminalColours.h"
 
 namespace v5 {
@@ -12,15 +13,6 @@ constexpr WCHAR kUpperHalfBlock = 0x2580;
 constexpr double kDisplayAspect = 4.0 / 3.0;
 constexpr double kCellAspect = 0.5;  // width over height of a console cell
 
-int SquaredDistance(uint32_t a, uint32_t b) {
-  int sum = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    sum += d * d;
-  }
-  return sum;
-}
-
 uint32_t PixelAt(const Picture& picture, int x, int y) {
   return picture.pixels[static_cast<size_t>(y) * picture.width + x];
 }
@@ -29,9 +21,9 @@ uint32_t PixelAt(const Picture& picture, int x, int y) {
 
 uint8_t NearestConsoleColour(uint32_t rgb) {
   int best = 0;
-  int bestDistance = SquaredDistance(rgb, CgaColourOf(0).rgb);
+  int bestDistance = SquaredColourDistance(rgb, CgaColourOf(0).rgb);
   for (int colour = 1; colour < 16; ++colour) {
-    const int distance = SquaredDistance(rgb, CgaColourOf(static_cast<uint8_t>(colour)).rgb);
+    const int distance = SquaredColourDistance(rgb, CgaColourOf(static_cast<uint8_t>(colour)).rgb);
     if (distance < bestDistance) best = colour, bestDistance = distance;
   }
   return static_cast<uint8_t>(best);

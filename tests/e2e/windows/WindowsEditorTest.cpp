@@ -3,8 +3,6 @@
 // keys into the console's key events), and with pipes as its standard streams.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PipeRun.h"
 #include "PtySession.h"
 #include "console/terminal/TerminalColours.h"
 #include "savedgame/TitlePictureFormat.h"
@@ -281,37 +280,8 @@ TEST_F(WindowsEditorTest, SmallWindowShowsTheNoticeWithItsWayOut) {
 }
 
 // The editor under Wine with pipes as its standard input and output.
-struct PipeRun {
-  int exitCode = -1;
-  std::string output;
-};
-
 PipeRun RunWithInput(const std::string& script) {
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-  std::vector<std::string> environment;
-  for (const auto& [name, value] : WineEnvironment()) environment.push_back(name + "=" + value);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-    for (std::string& setting : environment) ::putenv(setting.data());
-    ::execl(kWine.c_str(), kWine.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
-  ::close(in[1]);
-  PipeRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  return v5::e2e::RunWithInput({kWine, kEditor}, script, WineEnvironment());
 }
 
 TEST_F(WindowsEditorTest, PipeScriptEditsAndSavesAsOnLinux) {
