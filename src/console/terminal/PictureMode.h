@@ -54,10 +54,9 @@ bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textCol
 
 // The best way to show a picture on this terminal. `deviceAttributes` is the answer to the
 // device attributes query, or nothing when the terminal did not answer in time or was not
-// asked; `textColours` is how the text reaches the terminal, and `terminfoColours` the number
-// of colours its terminfo entry claims.
+// asked; `textColours` is how the text reaches the terminal.
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
                                   const std::optional<std::string>& deviceAttributes,
-                                  ColourMode textColours, int terminfoColours);
+                                  ColourMode textColours);
 
 }  // namespace v5

@@ -80,7 +80,7 @@ PictureOutput TerminalPlatform::AskPictureOutput() {
                                     KeyDecoder::Clock::now() + kAnswerWait);
     }
   }
-  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.colours);
+  return ChoosePictureOutput(identity, attributes, frames_.colourMode());
 }
 
 void TerminalPlatform::CheckSize() {
