@@ -34,7 +34,7 @@ std::string FrameBuilder::LastFrameInPlace(const Screen& lastScreen) {
 
 std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen) const {
   if (tooSmall_) return "";
-  return ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode());
+  return ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode(), renderer_.characterSet());
 }
 
 }  // namespace v5

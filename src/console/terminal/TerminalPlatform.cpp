@@ -49,7 +49,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
-              info_.erasesInColour) {
+              info_.erasesInColour, info_.characters) {
   TakeTerminal();
   picture_ = PictureDisplay(AskPictureOutput());
 }
