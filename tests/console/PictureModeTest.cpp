@@ -19,6 +19,7 @@ TEST(PictureModeTest, ChoiceFollowsWhatTheTerminalSaysOfItself) {
     std::optional<std::string> attributes;
     ColourMode text;
     PictureOutput expected;
+    bool utf8 = true;
   };
   const Case cases[] = {
       // Plain xterm: no 4 in its attributes, so symbols, in 256 colours where it has them.
@@ -53,9 +54,12 @@ TEST(PictureModeTest, ChoiceFollowsWhatTheTerminalSaysOfItself) {
        ColourMode::kMonochrome,
        {kSymbols, kMonochrome, true}},
       {{"", "", ""}, std::nullopt, kAnsi, {kSymbols, k16, true}},
+      // A character set that is not UTF-8 has no block symbols; the image protocols are ASCII.
+      {{"xterm-256color", "", ""}, kXterm, k256Text, {kSymbols, k256, true, false}, false},
+      {{"xterm", "", ""}, kXtermVt340, kAnsi, {kSixel, k16, true, false}, false},
   };
   for (const Case& c : cases) {
-    const PictureOutput chosen = ChoosePictureOutput(c.identity, c.attributes, c.text);
+    const PictureOutput chosen = ChoosePictureOutput(c.identity, c.attributes, c.text, c.utf8);
     EXPECT_EQ(chosen, c.expected) << "TERM=" << c.identity.term
                                   << " TERM_PROGRAM=" << c.identity.termProgram
                                   << " TMUX=" << c.identity.tmux << " text colours "
@@ -84,8 +88,8 @@ TEST(PictureModeTest, TerminalIsAskedExactlyWhenItsAnswerCanChangeTheChoice) {
   for (const TerminalIdentity& identity : identities) {
     for (ColourMode text : {ColourMode::kTrueColour, ColourMode::kAnsi256, ColourMode::kAnsi16,
                             ColourMode::kAnsi8, ColourMode::kMonochrome}) {
-      const bool changes = ChoosePictureOutput(identity, kXtermVt340, text) !=
-                           ChoosePictureOutput(identity, std::nullopt, text);
+      const bool changes = ChoosePictureOutput(identity, kXtermVt340, text, true) !=
+                           ChoosePictureOutput(identity, std::nullopt, text, true);
       EXPECT_EQ(DeviceAttributesMatter(identity, text), changes)
           << "TERM=" << identity.term << " TERM_PROGRAM=" << identity.termProgram
           << " TMUX=" << identity.tmux << " text colours " << static_cast<int>(text);

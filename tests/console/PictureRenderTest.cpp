@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -254,6 +255,22 @@ TEST(RenderPictureTest, LinuxConsoleGetsHalfBlocksOnly) {
     EXPECT_TRUE(symbol == 0 || symbol == ' ' || symbol == 0x2580 || symbol == 0x2584 ||
                 symbol == 0x258C || symbol == 0x2590 || symbol == 0x2588)
         << "U+" << std::hex << symbol;
+  }
+}
+
+TEST(RenderPictureTest, WithoutBlockSymbolsEachCellIsABlankInOneColour) {
+  EmulatedTerminal terminal(80, 25);
+  PictureOutput output{PictureMode::kSymbols, SymbolColours::kTrueColour, true, false};
+  const std::string bytes =
+      RenderPicture(Bands(kBlack, kGreen, kRed, kBrown), output, {80, 25, 0, 0});
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }));
+  terminal.Feed(bytes);
+  EXPECT_EQ(terminal.Symbols(), (std::set<uint32_t>{0, ' '}));
+  for (int row : {1, 25}) {
+    for (auto [column, colour] : {std::pair{3, kBlack}, {30, kGreen}, {48, kRed}, {65, kBrown}}) {
+      EXPECT_EQ(terminal.QuarterColour(column, row, 0), colour) << column;
+      EXPECT_EQ(terminal.QuarterColour(column, row, 3), colour) << column;
+    }
   }
 }
 

@@ -76,10 +76,11 @@ bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textCol
 
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
                                   const std::optional<std::string>& deviceAttributes,
-                                  ColourMode textColours) {
+                                  ColourMode textColours, bool utf8) {
   PictureOutput output;
   output.colours = ColoursOf(textColours);
   output.quadrants = !StartsWith(identity.term, "linux");
+  output.blockSymbols = utf8;
   // Without colour (NO_COLOR, or a terminal that has none) no coloured pixels either.
   if (InsideMultiplexer(identity) || output.colours == SymbolColours::kMonochrome) return output;
   if (ShowsKittyImages(identity)) {

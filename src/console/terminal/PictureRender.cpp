@@ -182,9 +182,11 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   const Owned<ChafaSymbolMap, chafa_symbol_map_unref> symbols(chafa_symbol_map_new());
   // The upper and lower half blocks are the VHALF ones, the left and right halves HHALF; the
   // quadrants add the rest of the sixteen ways to split a cell in four, where the font has them.
-  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF |
-             CHAFA_SYMBOL_TAG_HHALF;
-  if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
+  int tags = CHAFA_SYMBOL_TAG_SPACE;
+  if (output.blockSymbols) {
+    tags |= CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF | CHAFA_SYMBOL_TAG_HHALF;
+    if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
+  }
   chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
 
   const Owned<ChafaCanvasConfig, chafa_canvas_config_unref> config(chafa_canvas_config_new());
@@ -213,6 +215,13 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
       chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
   const Owned<GString, FreeString> printed(chafa_canvas_print(canvas.get(), info.get()));
   return std::string(printed->str, printed->len);
+}
+
+// The square blocks of the scaled picture that each show one colour: a pixel for the image
+// protocols, a quarter of a cell for block symbols, a whole cell for blanks.
+int SampleBlock(const PictureOutput& output) {
+  if (output.mode != PictureMode::kSymbols) return 1;
+  return output.blockSymbols ? kSymbolCell / 2 : kSymbolCell;
 }
 
 }  // namespace
@@ -258,8 +267,7 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
     return bytes + "\x1b[0m";
   }
-  const int block = used.mode == PictureMode::kSymbols ? kSymbolCell / 2 : 1;
-  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, block);
+  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, SampleBlock(used));
   const std::string encoded = Encode(rgba, *placement, used);
   if (used.mode == PictureMode::kSymbols) {
     int row = placement->row;
@@ -274,7 +282,7 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   return bytes + "\x1b[0m";
 }
 
-std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& output,
                                  const TerminalCells& terminal, int rows) {
   TerminalCells area = terminal;
   area.rows = rows;
@@ -283,9 +291,10 @@ std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, 
   if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
     return "";
   }
-  const PictureOutput output{PictureMode::kSymbols, colours, quadrants};
+  PictureOutput symbols = output;
+  symbols.mode = PictureMode::kSymbols;
   const std::string encoded =
-      Encode(ScaledPixels(picture, *placement, kSymbolCell / 2), *placement, output);
+      Encode(ScaledPixels(picture, *placement, SampleBlock(symbols)), *placement, symbols);
   const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
   std::string bytes;
   for (std::string_view line : SymbolRows(encoded)) {

@@ -49,7 +49,8 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
 // The picture as lines of symbols for the normal screen, as large as fits in the terminal's
 // width and `rows` rows, each line ended by a line feed: printed at the end of the program,
 // it stays in view above whatever comes after it.
-std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+// Only the symbol part of `output` counts: lines cannot hold pixels.
+std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& output,
                                  const TerminalCells& terminal, int rows);
 
 // The bytes that take a shown picture away again before text is drawn, where clearing the

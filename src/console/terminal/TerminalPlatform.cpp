@@ -80,7 +80,7 @@ PictureOutput TerminalPlatform::AskPictureOutput() {
                                     KeyDecoder::Clock::now() + kAnswerWait);
     }
   }
-  return ChoosePictureOutput(identity, attributes, frames_.colourMode());
+  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.characters.utf8);
 }
 
 void TerminalPlatform::CheckSize() {
