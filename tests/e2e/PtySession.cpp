@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +28,21 @@ void WriteBack(const char* bytes, size_t length, int master) {
     bytes += n;
     length -= static_cast<size_t>(n);
   }
+}
+
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) is UTF-8: the
+// emulator then decodes UTF-8, as a terminal started in that locale would.
+bool NamesUtf8Locale(const PtySession::Environment& env) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const auto it = env.find(name);
+    if (it == env.end() || it->second.empty()) continue;
+    std::string lower;
+    for (char c : it->second) {
+      if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.find(".utf8") != std::string::npos;
+  }
+  return false;
 }
 
 }  // namespace
@@ -48,7 +64,7 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   envp.push_back(nullptr);
 
   vterm_ = vterm_new(rows, columns);
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, NamesUtf8Locale(env));
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);

@@ -21,7 +21,8 @@ class PtySession {
 
   // Starts `program` in the current directory on a terminal of that size. The environment
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
-  // or, with an empty value, removes.
+  // or, with an empty value, removes. The emulator decodes UTF-8 where the environment's
+  // locale is UTF-8, else it takes every byte as one character.
   PtySession(const std::string& program, int columns, int rows,
              const Environment& environment = {});
   ~PtySession();
