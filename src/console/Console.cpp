@@ -29,13 +29,24 @@ void Console::SetTextWindow(int left, int top, int right, int bottom) {
   screen_.SetTextWindow(left, top, right, bottom);
 }
 
-void Console::ClearScreen() { screen_.ClearScreen(); }
+void Console::ClearScreen() {
+  screen_.ClearScreen();
+}
 
-void Console::MoveCursor(int column, int row) { screen_.MoveCursor(column, row); }
+void Console::MoveCursor(int column, int row) {
+  screen_.MoveCursor(column, row);
+}
 
-void Console::SetTextColour(uint8_t colour) { screen_.SetTextColour(colour); }
+void Console::SetTextColour(TextColour colour) {
+  // The screen takes a colour above 15 as blinking, as the DOS console did.
+  constexpr uint8_t kBlink = 0x80;
+  screen_.SetTextColour(
+      static_cast<uint8_t>(static_cast<uint8_t>(colour.colour) | (colour.blinks ? kBlink : 0)));
+}
 
-void Console::SetBackground(uint8_t background) { screen_.SetBackground(background); }
+void Console::SetBackground(Cga background) {
+  screen_.SetBackground(static_cast<uint8_t>(background));
+}
 
 void Console::Emit(uint8_t ch) {
   if (screen_.Put(ch)) platform_.Beep();
@@ -47,7 +58,9 @@ void Console::WriteText(std::string_view text, int width) {
   CheckBreak();
 }
 
-void Console::WriteNumber(int32_t n, int width) { WriteText(std::to_string(n), width); }
+void Console::WriteNumber(int32_t n, int width) {
+  WriteText(std::to_string(n), width);
+}
 
 void Console::WriteCharacter(uint8_t ch, int width) {
   for (int i = 1; i < width; ++i) Emit(' ');
@@ -60,7 +73,7 @@ void Console::EndLine() {
   CheckBreak();
 }
 
-void Console::WriteAt(uint8_t colour, uint8_t background, int column, int row,
+void Console::WriteAt(TextColour colour, Cga background, int column, int row,
                       std::string_view text) {
   SetTextColour(colour);
   SetBackground(background);
@@ -68,7 +81,7 @@ void Console::WriteAt(uint8_t colour, uint8_t background, int column, int row,
   WriteText(text);
 }
 
-void Console::WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
+void Console::WriteLineAt(TextColour colour, Cga background, int column, int row,
                           std::string_view text) {
   WriteAt(colour, background, column, row, text);
   EndLine();
@@ -107,10 +120,6 @@ void Console::Break() {
   screen_.Put('C');
   screen_.EndLine();
   throw BreakRequest{};
-}
-
-int16_t MakeWord(uint8_t low, uint8_t high) {
-  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
 }  // namespace v5

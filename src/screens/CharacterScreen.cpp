@@ -8,49 +8,48 @@
 #include "console/KeyCodes.h"
 #include "console/LineEntry.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 
 namespace v5 {
 namespace {
 
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kLightGrey = 15;
-constexpr uint8_t kLabelColour = 15;
-constexpr uint8_t kHelpColour = 2;
-constexpr uint8_t kPromptColour = 14;
+constexpr Cga kLabelColour = Cga::White;
+constexpr Cga kHelpColour = Cga::Green;
+constexpr Cga kPromptColour = Cga::Yellow;
 constexpr int kPromptRow = 20;
-constexpr int kNameLength = 8;
-
-// HP, HM and Exp are signed 16-bit fields: an entry above this (only reachable through an
-// exponent, as in 7e4) would be stored as a different number, so it is refused.
-constexpr int32_t kLargestWord = 32767;
+constexpr int kNameLength = static_cast<int>(FieldOf(&CharacterRecord::Name).width);
+constexpr ValueRange kLevelRange = FieldOf(&CharacterRecord::Level).range;
+// Keys 7 and 8 set HP and HM together, so one range must suit both.
+constexpr ValueRange kHitPointsRange = FieldOf(&CharacterRecord::HP).range;
+static_assert(FieldOf(&CharacterRecord::HM).range == kHitPointsRange);
 
 struct ColouredWord {
-  uint8_t colour;
-  uint8_t background;
+  TextColour colour;
+  Cga background;
   const char* text;
 };
 
 ColouredWord HealthWord(uint8_t health) {
-  if (health == kHealthPoisoned) return {8, kLightGrey, "Poisoned"};
-  if (health == kHealthDead) return {132, kBlack, "Dead"};  // blinking red
-  return {2, kBlack, "Good Health"};
+  if (health == kHealthPoisoned) return {Cga::DarkGrey, Cga::LightGrey, "Poisoned"};
+  if (health == kHealthDead) return {Blinking(Cga::Red), Cga::Black, "Dead"};
+  return {Cga::Green, Cga::Black, "Good Health"};
 }
 
 ColouredWord GenderWord(uint8_t gender) {
-  return gender == kGenderMale ? ColouredWord{6, kBlack, "Male"}
-                               : ColouredWord{3, kBlack, "Female"};
+  return gender == kGenderMale ? ColouredWord{Cga::Brown, Cga::Black, "Male"}
+                               : ColouredWord{Cga::Cyan, Cga::Black, "Female"};
 }
 
 ColouredWord ClassWord(uint8_t characterClass) {
   switch (characterClass) {
     case kClassFighter:
-      return {11, kBlack, "Fighter"};
+      return {Cga::LightCyan, Cga::Black, "Fighter"};
     case kClassAvatar:
-      return {14, kBlack, "Avatar"};
+      return {Cga::Yellow, Cga::Black, "Avatar"};
     case kClassMagicUser:
-      return {12, kBlack, "Magic User"};
+      return {Cga::LightRed, Cga::Black, "Magic User"};
     default:
-      return {13, kBlack, "Bard"};
+      return {Cga::LightMagenta, Cga::Black, "Bard"};
   }
 }
 
@@ -70,19 +69,19 @@ void WriteStatistic(Console& console, std::string_view label, int32_t value) {
 void DrawCharacter(Console& console, const CharacterRecord& record) {
   console.ClearScreen();
 
-  console.WriteLineAt(kLabelColour, kBlack, 1, 5, "1.  Character Name : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 5, "1.  Character Name : ");
   // The name covers the label from its fifteenth column on.
-  console.WriteLineAt(1, kLightGrey, 15, 5, NameText(record.Name));
-  console.WriteLineAt(kLabelColour, kBlack, 1, 6, "2.  Health : ");
+  console.WriteLineAt(Cga::Blue, Cga::LightGrey, 15, 5, NameText(record.Name));
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 6, "2.  Health : ");
   WriteWordLineAt(console, 16, 6, HealthWord(record.Health));
-  console.WriteLineAt(kLabelColour, kBlack, 30, 6, "     Gender : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 30, 6, "     Gender : ");
   WriteWordLineAt(console, 45, 6, GenderWord(record.Gender));
 
-  console.WriteLineAt(kLabelColour, kBlack, 1, 7, "3.  Level : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 7, "3.  Level : ");
   console.MoveCursor(14, 7);
   console.WriteNumber(record.Level);
   console.EndLine();
-  console.WriteLineAt(kLabelColour, kBlack, 17, 7, "    Class : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 17, 7, "    Class : ");
   WriteWordLineAt(console, 30, 7, ClassWord(record.Class));
 
   // The statistics keep the colours of the class name.
@@ -103,16 +102,16 @@ void DrawCharacter(Console& console, const CharacterRecord& record) {
   console.WriteText("   B.   Max Stats");
   console.EndLine();
 
-  console.WriteLineAt(kHelpColour, kBlack, 8, 14,
+  console.WriteLineAt(kHelpColour, Cga::Black, 8, 14,
                       "[Q] to quit, use <left> & <right> keys to change characters");
-  console.WriteLineAt(kHelpColour, kBlack, 8, 15,
+  console.WriteLineAt(kHelpColour, Cga::Black, 8, 15,
                       "NOTE:Stats Max 32 or beyond it will produce weak characters");
-  console.WriteLineAt(kHelpColour, kBlack, 31, 16, "Choose # to edit.");
-  console.WriteAt(13, kBlack, 36, kPromptRow, "Command:");
+  console.WriteLineAt(kHelpColour, Cga::Black, 31, 16, "Choose # to edit.");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, kPromptRow, "Command:");
 }
 
 void Rename(Console& console, CountedName& name) {
-  console.WriteAt(kPromptColour, kBlack, 24, kPromptRow, "Type your new name : ");
+  console.WriteAt(kPromptColour, Cga::Black, 24, kPromptRow, "Type your new name : ");
   const std::string text = ReadLine(console, kNameLength);
   // The save writes all eight positions and the next load reads all eight as the name, so the
   // positions behind a shorter name get zero bytes, the usual padding of a fixed-width name
@@ -125,32 +124,27 @@ void Rename(Console& console, CountedName& name) {
 // Asks for a number; returns it when it converts and lies within [lowest, highest].
 std::optional<int32_t> AskNumber(Console& console, int column, const char* prompt, int maxChars,
                                  int32_t lowest, int32_t highest) {
-  console.WriteAt(kPromptColour, kBlack, column, kPromptRow, prompt);
+  console.WriteAt(kPromptColour, Cga::Black, column, kPromptRow, prompt);
   const NumberEntry entry = ReadNumber(console, maxChars);
   if (entry.code != 0 || entry.value < lowest || entry.value > highest) return std::nullopt;
   return entry.value;
 }
 
-std::optional<int32_t> AskSmallValue(Console& console) {
-  // Two characters kept: 1 to 99.
-  return AskNumber(console, 35, "New value: ", 2, 1, 99);
-}
-
-std::optional<int32_t> AskWordValue(Console& console) {
-  return AskNumber(console, 35, "New value: ", 4, 1, kLargestWord);
+std::optional<int32_t> AskValue(Console& console, int maxChars, const ValueRange& range) {
+  return AskNumber(console, 35, "New value: ", maxChars, range.low, range.high);
 }
 
 // The statistic that the keys 4, 5, 6 and 9 set.
-uint8_t& Statistic(CharacterRecord& record, uint8_t key) {
+uint8_t CharacterRecord::*Statistic(uint8_t key) {
   switch (key) {
     case '4':
-      return record.Str;
+      return &CharacterRecord::Str;
     case '5':
-      return record.Dex;
+      return &CharacterRecord::Dex;
     case '6':
-      return record.Int;
+      return &CharacterRecord::Int;
     default:
-      return record.Mag;
+      return &CharacterRecord::Mag;
   }
 }
 
@@ -185,10 +179,10 @@ void EditCharacters(Console& console, SavedGame& game) {
         quit = true;
         break;
       case '1':
-        if (current == 1) {
+        if (current == kRenamedCharacter) {
           Rename(console, record.Name);
         } else {
-          console.WriteLineAt(kPromptColour, kBlack, 19, kPromptRow,
+          console.WriteLineAt(kPromptColour, Cga::Black, 19, kPromptRow,
                               "Sorry, you can only change your name.");
           console.Pause(500);
         }
@@ -197,7 +191,8 @@ void EditCharacters(Console& console, SavedGame& game) {
         record.Health = kHealthGood;
         break;
       case '3':
-        if (auto level = AskNumber(console, 33, "New level #: ", 2, 1, 99)) {
+        if (auto level =
+                AskNumber(console, 33, "New level #: ", 2, kLevelRange.low, kLevelRange.high)) {
           record.Level = static_cast<uint8_t>(*level);
         }
         break;
@@ -205,19 +200,21 @@ void EditCharacters(Console& console, SavedGame& game) {
       case '5':
       case '6':
       case '9':
-        if (auto value = AskSmallValue(console)) {
-          Statistic(record, key) = static_cast<uint8_t>(*value);
+        if (auto value = AskValue(console, 2, FieldOf(Statistic(key)).range)) {
+          record.*Statistic(key) = static_cast<uint8_t>(*value);
         }
         break;
       case '7':
       case '8':
-        if (auto value = AskWordValue(console)) {
+        if (auto value = AskValue(console, 4, kHitPointsRange)) {
           record.HP = static_cast<int16_t>(*value);
           record.HM = static_cast<int16_t>(*value);
         }
         break;
       case 'A':
-        if (auto value = AskWordValue(console)) record.Exp = static_cast<int16_t>(*value);
+        if (auto value = AskValue(console, 4, FieldOf(&CharacterRecord::Exp).range)) {
+          record.Exp = static_cast<int16_t>(*value);
+        }
         break;
       case 'B':
         ApplyMaxStats(record);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace v5::test {
 
