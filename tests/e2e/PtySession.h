@@ -33,6 +33,13 @@ class PtySession {
   // From now on the emulator's answers to queries are dropped, as by a terminal that never
   // answers.
   void IgnoreQueries() { answersQueries_ = false; }
+  // From now on the emulator plays a terminal without background-colour erase: what it
+  // erases (ED, EL, ECH) takes its default background, not the one in force.
+  void EraseInDefaultColour() { eraseInDefaultColour_ = true; }
+  // From now on the emulator ignores the switches to and from the alternate screen (1049, 1047
+  // and 47), as GNU screen does by default: the program draws on the normal screen, and the
+  // cursor stays where it was left.
+  void IgnoreAlternateScreen() { ignoreAlternateScreen_ = true; }
   void Signal(int signo);
   // Closes the terminal's master side, as a terminal window that is closed or an ssh link
   // that drops: the program gets SIGHUP and its terminal reads fail. Nothing is read after.
@@ -77,6 +84,10 @@ class PtySession {
  private:
   // One read of the program's output, waiting at most `wait`; false at its end.
   bool Pump(std::chrono::milliseconds wait);
+  // Hands the output to the emulator, through the emulations asked for above.
+  void Feed(std::string_view bytes);
+  // The SGR that selects the background the emulator's pen has now.
+  std::string PenBackground() const;
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
 
@@ -89,6 +100,9 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   bool answersQueries_ = true;
+  bool eraseInDefaultColour_ = false;
+  bool ignoreAlternateScreen_ = false;
+  std::string unfinishedSequence_;  // a control sequence that the last read cut short
 };
 
 }  // namespace v5::e2e
