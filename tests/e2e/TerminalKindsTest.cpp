@@ -122,5 +122,42 @@ TEST_F(TerminalKindsTest, LocaleThatIsNotUtf8GetsSingleBytesAndNoCellLeftOver) {
   EXPECT_FALSE(IsAscii(utf8.output()));
 }
 
+// GNU screen as it comes: its terminfo entry has no background-colour erase, and it ignores
+// the switch to the alternate screen.
+TEST_F(TerminalKindsTest, WithoutBackgroundColourEraseEveryCellIsPaintedAndTheCopyStandsWhole) {
+  PtySession session(kEditor, 80, 25, {{"TERM", "screen"}});
+  session.EraseInDefaultColour();
+  session.IgnoreAlternateScreen();
+  session.WaitForQuiet();
+  auto cellsInTheDefaultBackground = [&] {
+    int cells = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) cells += session.Look(row, column).bgIndex == -1;
+    }
+    return cells;
+  };
+  // The title picture, 67 columns wide, with black beside it.
+  EXPECT_EQ(session.Look(10, 40).bgIndex, 1);  // red, one of the eight colours
+  EXPECT_EQ(session.Look(10, 3).bgIndex, 0);
+  EXPECT_EQ(session.Look(10, 78).bgIndex, 0);
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+
+  session.Send(" ");
+  ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
+  session.WaitForQuiet(100ms);
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+
+  // The closing screen leaves the terminal's cursor behind the stretch its effect rewrites;
+  // the copy printed at the end must not start there.
+  session.Send("8");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Row(1), std::string(80, ' '));
+  EXPECT_EQ(session.Text(3, 24, 32), "I hope you enjoyed this program!");
+  EXPECT_EQ(session.Row(13).substr(0, 62),
+            "Donations Really Appreciated of Any Kind of Fund.  Thank You. ");
+  EXPECT_EQ(session.Cursor(), std::make_pair(1, 14));
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+}
+
 }  // namespace
 }  // namespace v5::e2e

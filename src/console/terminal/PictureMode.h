@@ -24,6 +24,9 @@ struct PictureOutput {
   // Block symbols at all: a terminal whose character set is not UTF-8 has none, and each cell
   // is then a blank of one colour.
   bool blockSymbols = true;
+  // The terminal erases in the background colour in force (bce); where it does not, the black
+  // around the picture is written as blanks.
+  bool erasesInColour = true;
   friend bool operator==(const PictureOutput&, const PictureOutput&) = default;
 };
 

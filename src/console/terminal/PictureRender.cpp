@@ -161,6 +161,24 @@ std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+// Blanks in the colours in force for every cell of the terminal but those of the symbols, for
+// a terminal whose erase paints its default background instead.
+std::string BlanksAround(const TerminalCells& terminal, const PicturePlacement* symbols) {
+  std::string bytes;
+  for (int row = 1; row <= terminal.rows; ++row) {
+    if (!symbols || row < symbols->row || row >= symbols->row + symbols->rows) {
+      bytes += MoveTo(1, row) + std::string(terminal.columns, ' ');
+      continue;
+    }
+    if (symbols->column > 1) bytes += MoveTo(1, row) + std::string(symbols->column - 1, ' ');
+    const int right = symbols->column + symbols->columns;
+    if (right <= terminal.columns) {
+      bytes += MoveTo(right, row) + std::string(terminal.columns - right + 1, ' ');
+    }
+  }
+  return bytes;
+}
+
 // Owners of the encoder's objects, each freed by the function that belongs to it.
 template <auto kFree>
 struct Freer {
@@ -261,12 +279,18 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
     used.mode = PictureMode::kSymbols;
     placement = PlacePicture(terminal, used.mode, picture.width, picture.height);
   }
+  const std::string_view black =
+      BlackBackground(used.mode == PictureMode::kSymbols ? used.colours : SymbolColours::k16);
   std::string bytes = "\x1b[0m";
-  bytes += BlackBackground(used.mode == PictureMode::kSymbols ? used.colours : SymbolColours::k16);
+  bytes += black;
   bytes += "\x1b[2J";
-  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    return bytes + "\x1b[0m";
+  const bool shown =
+      placement && picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+  if (!used.erasesInColour && !black.empty()) {
+    const bool symbols = shown && used.mode == PictureMode::kSymbols;
+    bytes += BlanksAround(terminal, symbols ? &*placement : nullptr);
   }
+  if (!shown) return bytes + "\x1b[0m";
   const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, SampleBlock(used));
   const std::string encoded = Encode(rgba, *placement, used);
   if (used.mode == PictureMode::kSymbols) {

@@ -80,7 +80,10 @@ PictureOutput TerminalPlatform::AskPictureOutput() {
                                     KeyDecoder::Clock::now() + kAnswerWait);
     }
   }
-  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.characters.utf8);
+  PictureOutput output =
+      ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.characters.utf8);
+  output.erasesInColour = info_.erasesInColour;
+  return output;
 }
 
 void TerminalPlatform::CheckSize() {
