@@ -44,7 +44,8 @@ void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
 int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) const {
   if (!eraseInColour_) return 0;
   const ShownCell& first = next[(row - 1) * Screen::kColumns + column - 1];
-  // Reverse video is not the erased colour; monochrome shows light backgrounds so.
+  // Reverse video and underlining are not the erased colour; monochrome shows every
+  // background but black so.
   if (first.glyph != U' ' || (mode_ == ColourMode::kMonochrome && Background(first.attr) != 0)) {
     return 0;
   }

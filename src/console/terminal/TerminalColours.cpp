@@ -53,12 +53,22 @@ constexpr std::array<CgaColour, 16> kCgaColours = {{
     Colour(15, 0xFFFFFF),  // white
 }};
 
-// A background counts as light when its luminance passes the middle grey; reverse video then
-// stands for it without colour.
+// A background counts as light when its luminance passes the middle grey.
 bool IsLight(uint8_t cga) {
   const uint32_t rgb = kCgaColours[cga].rgb;
   const uint32_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
   return 299 * r + 587 * g + 114 * b >= 1000 * 100;
+}
+
+// Without colour a background shows as one of three looks: black as it is, a light one in
+// reverse video, a dark one underlined. The screens set a bar apart from its list either on a
+// light background among dark ones (spells, equipment, objects) or on black among dark ones
+// (reagents): with only black and reverse, the second bar would vanish.
+enum class MonochromeLook { kPlain, kUnderlined, kReversed };
+
+MonochromeLook LookOfBackground(uint8_t cga) {
+  if (cga == 0) return MonochromeLook::kPlain;
+  return IsLight(cga) ? MonochromeLook::kReversed : MonochromeLook::kUnderlined;
 }
 
 void AppendRgb(std::string& sgr, std::string_view lead, uint32_t rgb) {
@@ -107,9 +117,11 @@ const CgaColour& CgaColourOf(uint8_t cga) {
 
 uint8_t ShownAttribute(uint8_t attr, ColourMode mode) {
   if (mode != ColourMode::kMonochrome) return attr;
-  const bool reverse = IsLight(Background(attr));
+  // Light grey stands for every light background, blue for every dark one.
+  constexpr uint8_t kBackgroundOf[] = {0, 1, 7};
+  const uint8_t background = kBackgroundOf[static_cast<int>(LookOfBackground(Background(attr)))];
   const bool bold = Foreground(attr) >= 8;
-  return MakeAttribute(bold ? 15 : 7, reverse ? 7 : 0, Blinks(attr));
+  return MakeAttribute(bold ? 15 : 7, background, Blinks(attr));
 }
 
 std::string SelectGraphics(uint8_t attr, ColourMode mode) {
@@ -130,7 +142,16 @@ std::string SelectGraphics(uint8_t attr, ColourMode mode) {
     }
     case ColourMode::kMonochrome:
       if (Foreground(attr) >= 8) sgr += ";1";
-      if (IsLight(Background(attr))) sgr += ";7";
+      switch (LookOfBackground(Background(attr))) {
+        case MonochromeLook::kPlain:
+          break;
+        case MonochromeLook::kUnderlined:
+          sgr += ";4";
+          break;
+        case MonochromeLook::kReversed:
+          sgr += ";7";
+          break;
+      }
       break;
   }
   if (Blinks(attr)) sgr += ";5";

@@ -11,7 +11,8 @@ enum class ColourMode {
   kAnsi256,     // the nearest entries of the 256-colour palette's colour cube
   kAnsi16,      // the sixteen ANSI colours
   kAnsi8,       // eight ANSI colours, bright foregrounds through bold
-  kMonochrome,  // no colour: light backgrounds in reverse video, bright foregrounds in bold
+  kMonochrome,  // no colour: light backgrounds in reverse video, other backgrounds but black
+                // underlined, bright foregrounds in bold
 };
 
 // From what the terminal tells about itself: the number of colours its terminfo entry claims

@@ -71,7 +71,8 @@ TEST(TerminalColoursTest, SelectGraphicsPerMode) {
       {blinkingLightRedOnBlack, ColourMode::kAnsi8, "\x1b[0;1;31;40;5m"},
       {blinkingLightRedOnBlack, ColourMode::kMonochrome, "\x1b[0;1;5m"},
       {blueOnLightGrey, ColourMode::kMonochrome, "\x1b[0;7m"},  // the highlighted bar
-      {brownOnBlue, ColourMode::kMonochrome, "\x1b[0m"},
+      {brownOnBlue, ColourMode::kMonochrome, "\x1b[0;4m"},      // a title
+      {MakeAttribute(11, 0), ColourMode::kMonochrome, "\x1b[0;1m"},
   };
   for (const auto& c : cases) EXPECT_EQ(SelectGraphics(c.attr, c.mode), c.sgr) << int(c.attr);
 }
@@ -87,11 +88,16 @@ TEST(TerminalColoursTest, ChangesSendOnlyWhatDiffers) {
   EXPECT_EQ(ChangeGraphics(brownOnBlue, brownOnBlue, ColourMode::kAnsi256), "");
 }
 
-TEST(TerminalColoursTest, MonochromeMergesAttributesThatLookAlike) {
-  EXPECT_EQ(ShownAttribute(MakeAttribute(14, 0), ColourMode::kMonochrome),
-            ShownAttribute(MakeAttribute(15, 1), ColourMode::kMonochrome));
-  EXPECT_NE(ShownAttribute(MakeAttribute(1, 7), ColourMode::kMonochrome),
-            ShownAttribute(MakeAttribute(11, 1), ColourMode::kMonochrome));
+TEST(TerminalColoursTest, MonochromeMergesAttributesThatLookAlikeAndKeepsBarsApart) {
+  auto shown = [](uint8_t foreground, uint8_t background) {
+    return ShownAttribute(MakeAttribute(foreground, background), ColourMode::kMonochrome);
+  };
+  EXPECT_EQ(shown(14, 0), shown(15, 0));  // bright foregrounds are bold
+  EXPECT_EQ(shown(1, 7), shown(0, 3));    // light backgrounds reversed
+  EXPECT_EQ(shown(4, 1), shown(5, 4));    // dark ones underlined
+  // Each list's bar against the entries around it: spells, equipment and objects, reagents.
+  EXPECT_NE(shown(1, 7), shown(11, 1));
+  EXPECT_NE(shown(14, 0), shown(11, 1));
   EXPECT_EQ(ShownAttribute(MakeAttribute(1, 7), ColourMode::kAnsi16), MakeAttribute(1, 7));
 }
 
