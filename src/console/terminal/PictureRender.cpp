@@ -115,10 +115,11 @@ ChafaPixelMode ChafaModeFor(PictureMode mode) {
   return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-ChafaCanvasMode CanvasModeFor(SymbolColours colours) {
-  switch (colours) {
+ChafaCanvasMode CanvasModeFor(const PictureOutput& output) {
+  switch (output.colours) {
     case SymbolColours::kMonochrome:
-      return CHAFA_CANVAS_MODE_FGBG;
+      // Blanks alone show shapes only in reverse video.
+      return output.blockSymbols ? CHAFA_CANVAS_MODE_FGBG : CHAFA_CANVAS_MODE_FGBG_BGFG;
     case SymbolColours::k8:
       return CHAFA_CANVAS_MODE_INDEXED_8;
     case SymbolColours::k16:
@@ -210,7 +211,7 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   const Owned<ChafaCanvasConfig, chafa_canvas_config_unref> config(chafa_canvas_config_new());
   chafa_canvas_config_set_pixel_mode(config.get(), ChafaModeFor(output.mode));
   chafa_canvas_config_set_canvas_mode(config.get(), output.mode == PictureMode::kSymbols
-                                                        ? CanvasModeFor(output.colours)
+                                                        ? CanvasModeFor(output)
                                                         : CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_geometry(config.get(), placement.pixelWidth / placement.cellWidth,
                                    placement.pixelHeight / placement.cellHeight);
@@ -240,6 +241,21 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
 int SampleBlock(const PictureOutput& output) {
   if (output.mode != PictureMode::kSymbols) return 1;
   return output.blockSymbols ? kSymbolCell / 2 : kSymbolCell;
+}
+
+// What the encoder is given: the picture scaled to the placement; without colour, every pixel
+// but the black ones white, so that the shapes in the picture's dark colours show in the
+// terminal's own foreground instead of vanishing into its background.
+std::vector<uint8_t> PixelsFor(const Picture& picture, const PicturePlacement& placement,
+                               const PictureOutput& output) {
+  std::vector<uint8_t> rgba = ScaledPixels(picture, placement, SampleBlock(output));
+  if (output.mode == PictureMode::kSymbols && output.colours == SymbolColours::kMonochrome) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      const bool lit = rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+      rgba[i] = rgba[i + 1] = rgba[i + 2] = lit ? 0xFF : 0;
+    }
+  }
+  return rgba;
 }
 
 }  // namespace
@@ -291,8 +307,7 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
     bytes += BlanksAround(terminal, symbols ? &*placement : nullptr);
   }
   if (!shown) return bytes + "\x1b[0m";
-  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, SampleBlock(used));
-  const std::string encoded = Encode(rgba, *placement, used);
+  const std::string encoded = Encode(PixelsFor(picture, *placement, used), *placement, used);
   if (used.mode == PictureMode::kSymbols) {
     int row = placement->row;
     for (std::string_view line : SymbolRows(encoded)) {
@@ -317,8 +332,7 @@ std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& ou
   }
   PictureOutput symbols = output;
   symbols.mode = PictureMode::kSymbols;
-  const std::string encoded =
-      Encode(ScaledPixels(picture, *placement, SampleBlock(symbols)), *placement, symbols);
+  const std::string encoded = Encode(PixelsFor(picture, *placement, symbols), *placement, symbols);
   const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
   std::string bytes;
   for (std::string_view line : SymbolRows(encoded)) {

@@ -274,6 +274,23 @@ TEST(RenderPictureTest, WithoutBlockSymbolsEachCellIsABlankInOneColour) {
   }
 }
 
+TEST(RenderPictureTest, WithoutColourThePictureKeepsItsShapes) {
+  // Every colour of the picture but black is a shape: blocks in the terminal's own foreground,
+  // or without block symbols reversed blanks.
+  for (bool blocks : {true, false}) {
+    EmulatedTerminal terminal(80, 25);
+    PictureOutput output{PictureMode::kSymbols, SymbolColours::kMonochrome, true, blocks};
+    terminal.Feed(RenderPicture(Bands(kBlack, kGreen, kRed, kBrown), output, {80, 25, 0, 0}));
+    for (auto [column, lit] :
+         {std::pair{3, false}, {15, false}, {30, true}, {48, true}, {65, true}}) {
+      const VTermScreenCell cell = terminal.Cell(column, 12);
+      const bool shown = blocks ? cell.chars[0] == 0x2588 : cell.attrs.reverse != 0;
+      EXPECT_EQ(shown, lit) << column << (blocks ? " with blocks" : " without");
+      EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+    }
+  }
+}
+
 TEST(RenderPictureTest, PixelModesSendOneImageAtTheCentre) {
   const Picture picture = Bands(kBlack, kGreen, kRed, kBrown);
   std::string sixel =
