@@ -298,6 +298,7 @@ PtySession::CellLook PtySession::Look(int row, int column) const {
   look.bold = cell.attrs.bold;
   look.blink = cell.attrs.blink;
   look.reverse = cell.attrs.reverse;
+  look.underline = cell.attrs.underline != 0;
   return look;
 }
 

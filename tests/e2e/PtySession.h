@@ -69,7 +69,7 @@ class PtySession {
   struct CellLook {
     int fgIndex = -1, bgIndex = -1;  // -1: the terminal's default colour, -2: a 24-bit colour
     uint32_t fgRgb = 0, bgRgb = 0;
-    bool bold = false, blink = false, reverse = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
   };
   CellLook Look(int row, int column) const;
   std::pair<int, int> Cursor() const;  // column, row

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,20 +38,38 @@ std::vector<uint8_t> SaveWithDrawnName() {
 
 // From the menu through every screen, with the bar moved on those that have one, and back to
 // the menu each time.
-const std::vector<std::string> kEveryScreen = {
-    "1",      "\x1b[C",
-    "\x1b[C", "q",  // characters: the first, second and third
-    "2",      "\x1b[B\x1b[C",
-    "q",  // spells
-    "3",      "\x1b[B\x1b[B\x1b[C\x1b[C",
-    "q",  // equipment
-    "4",      "\x1b[B\x1b[B",
-    "q",  // objects
-    "5",      "\x1b[B\x1b[C",
-    "q",            // reagents, scrolls and potions
-    "6",      "q",  // miscellaneous
+struct Step {
+  std::string keys;
+  const char* what;
+  bool movesTheBar = false;
+};
+const std::vector<Step> kEveryScreen = {
+    {"1", "characters"},
+    {"\x1b[C", "the second member"},
+    {"\x1b[C", "the third member"},
+    {"q", "the menu"},
+    {"2", "spells"},
+    {"\x1b[B\x1b[C", "a move of the spells' bar", true},
+    {"q", "the menu"},
+    {"3", "equipment"},
+    {"\x1b[B\x1b[B\x1b[C\x1b[C", "a move of the equipment's bar", true},
+    {"q", "the menu"},
+    {"4", "objects"},
+    {"\x1b[B\x1b[B", "a move of the objects' bar", true},
+    {"q", "the menu"},
+    {"5", "reagents, scrolls and potions"},
+    {"\x1b[B\x1b[C", "a move of the reagents' bar", true},
+    {"q", "the menu"},
+    {"6", "miscellaneous"},
+    {"q", "the menu"},
 };
 constexpr size_t kThirdMember = 2;
+
+// Sends the keys to every session and waits until each has drawn what follows from them.
+void SendToAll(std::initializer_list<PtySession*> sessions, const std::string& keys) {
+  for (PtySession* session : sessions) session->Send(keys);
+  for (PtySession* session : sessions) session->WaitForQuiet(150ms);
+}
 
 bool IsAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
@@ -82,8 +102,6 @@ TEST_F(TerminalKindsTest, LocaleThatIsNotUtf8GetsSingleBytesAndNoCellLeftOver) {
 
   std::map<std::string, std::string> standIns;
   auto compare = [&](const std::string& step) {
-    utf8.WaitForQuiet(150ms);
-    ascii.WaitForQuiet(150ms);
     int wrong = 0;
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -100,21 +118,18 @@ TEST_F(TerminalKindsTest, LocaleThatIsNotUtf8GetsSingleBytesAndNoCellLeftOver) {
     }
     EXPECT_EQ(ascii.Cursor(), utf8.Cursor()) << "after " << step;
   };
-  utf8.Send(" ");
-  ascii.Send(" ");
+  SendToAll({&utf8, &ascii}, " ");
   compare("the title picture");
   for (size_t step = 0; step < kEveryScreen.size(); ++step) {
-    utf8.Send(kEveryScreen[step]);
-    ascii.Send(kEveryScreen[step]);
-    compare("step " + std::to_string(step));
+    SendToAll({&utf8, &ascii}, kEveryScreen[step].keys);
+    compare(kEveryScreen[step].what);
     if (step == kThirdMember) {
       // A line and the shade through the alternate character set; the block (which xterm's
       // alternate set lacks) and the letters as the nearest ASCII.
       EXPECT_EQ(ascii.Text(5, 15, 8), "A\u2500\u2502#\u2592eoz");
     }
   }
-  utf8.Send("8");
-  ascii.Send("8");
+  SendToAll({&utf8, &ascii}, "8");
   ASSERT_EQ(utf8.WaitForExit(), 0);
   ASSERT_EQ(ascii.WaitForExit(), 0);
   compare("the end");  // the last screen, printed again on the normal screen
@@ -157,6 +172,68 @@ TEST_F(TerminalKindsTest, WithoutBackgroundColourEraseEveryCellIsPaintedAndTheCo
             "Donations Really Appreciated of Any Kind of Fund.  Thank You. ");
   EXPECT_EQ(session.Cursor(), std::make_pair(1, 14));
   EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+}
+
+// With NO_COLOR, on every screen: each cell on a background other than black (a bar, a title,
+// a highlighted word) stands out in reverse video or underlined, and no other cell does; and
+// where a bar moves, the cells it leaves and those it reaches change their look.
+TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
+  PtySession colour(kEditor, 80, 25);
+  PtySession mono(kEditor, 80, 25, {{"NO_COLOR", "1"}});
+  mono.WaitForQuiet();
+  // The title picture's green, red and brown bands as blocks in the terminal's own colour,
+  // its black band blank.
+  for (int row : {2, 10, 16}) EXPECT_EQ(mono.Text(row, 40, 1), "\u2588") << row;
+  EXPECT_EQ(mono.Text(23, 40, 1), " ");
+  EXPECT_EQ(mono.Look(10, 40).fgIndex, -1);
+
+  using Looks = std::vector<std::pair<std::string, PtySession::CellLook>>;
+  auto take = [&] {
+    Looks looks;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        looks.emplace_back(mono.Text(row, column, 1), mono.Look(row, column));
+      }
+    }
+    return looks;
+  };
+  constexpr int kBlack = 16;  // in the 256-colour palette
+  auto check = [&](const Step& step, const Looks& before) {
+    int wrong = 0;
+    for (int row = 1; row <= 25 && wrong < 5; ++row) {
+      for (int column = 1; column <= 80 && wrong < 5; ++column) {
+        const PtySession::CellLook look = mono.Look(row, column);
+        const bool standsOut = look.reverse || look.underline;
+        if (standsOut != (colour.Look(row, column).bgIndex != kBlack)) {
+          ++wrong;
+          ADD_FAILURE() << step.what << ": row " << row << ", column " << column << " "
+                        << colour.Text(row, column, 1) << (standsOut ? " stands out" : " does not");
+        }
+      }
+    }
+    if (!step.movesTheBar) return;
+    std::set<int> rows;
+    const Looks after = take();
+    for (size_t i = 0; i < after.size(); ++i) {
+      const PtySession::CellLook& look = after[i].second;
+      if (look.reverse != before[i].second.reverse ||
+          look.underline != before[i].second.underline) {
+        rows.insert(static_cast<int>(i / 80) + 1);
+      }
+    }
+    EXPECT_GE(rows.size(), 2u) << step.what << ": the bar cannot be seen to move";
+  };
+  SendToAll({&colour, &mono}, " ");
+  check({" ", "the menu"}, take());
+  for (const Step& step : kEveryScreen) {
+    const Looks before = take();
+    SendToAll({&colour, &mono}, step.keys);
+    check(step, before);
+  }
+  SendToAll({&colour, &mono}, "8");
+  ASSERT_EQ(mono.WaitForExit(), 0);
+  ASSERT_EQ(colour.WaitForExit(), 0);
+  check({"8", "the closing screen"}, take());
 }
 
 }  // namespace
