@@ -46,24 +46,22 @@ void FitCells(const TerminalCells& terminal, int cellWidth, int cellHeight,
   placement.rows = std::clamp(static_cast<int>(std::lround(height / cellHeight)), 1, terminal.rows);
 }
 
-// Sixel pixels are the terminal's own, so the picture is scaled by whole numbers to stay
-// exact: the largest height that fits, and the width nearest the 4:3 shape at that height.
-// The last row is kept free, since an image that reaches it scrolls the screen.
+// Sixel pixels are the terminal's own, so the picture is scaled here, by nearest neighbour and
+// any factor, to the largest area of the display's shape that fits, in whole six-row bands
+// (for 320 x 200 then a width of eight pixels a band). The last row is kept free, since an
+// image that reaches it scrolls the screen.
 std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int cellWidth,
-                                           int cellHeight, int width, int height) {
+                                           int cellHeight) {
   const int areaWidth = terminal.columns * cellWidth;
   const int areaHeight = (terminal.rows - 1) * cellHeight;
-  const int maxScaleX = areaWidth / width;
-  int scaleY = 0;
-  while (CeilDiv((scaleY + 1) * height, kSixelBand) * kSixelBand <= areaHeight) ++scaleY;
-  if (maxScaleX < 1 || scaleY < 1) return std::nullopt;
-  const double shapeX = scaleY * height * kDisplayAspect / width;
-  const int scaleX = std::clamp(static_cast<int>(std::lround(shapeX)), 1, maxScaleX);
+  const double fitting = std::min<double>(areaHeight, areaWidth / kDisplayAspect);
+  const int bands = static_cast<int>(fitting) / kSixelBand;
+  if (bands < 1) return std::nullopt;
 
   PicturePlacement placement;
-  placement.pixelWidth = scaleX * width;
-  placement.pixelHeight = CeilDiv(scaleY * height, kSixelBand) * kSixelBand;
-  placement.paddedFrom = scaleY * height;
+  placement.pixelHeight = bands * kSixelBand;
+  placement.pixelWidth = std::clamp(
+      static_cast<int>(std::lround(placement.pixelHeight * kDisplayAspect)), 1, areaWidth);
   placement.cellWidth = 8;
   while (placement.pixelWidth % placement.cellWidth != 0) --placement.cellWidth;
   placement.cellHeight = kSixelBand;
@@ -73,29 +71,27 @@ std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int ce
   return placement;
 }
 
-// RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size; rows
-// past the scaled picture (the sixel padding) stay black. Each square block of `block`
-// pixels takes the colour at its centre: for symbols a block is a quarter of a cell, so each
-// quarter shows one of the picture's colours and no stroke is split between two symbols.
+// RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size. Each
+// square block of `block` pixels takes the colour at its centre: for symbols a block is a
+// quarter of a cell, so each quarter shows one of the picture's colours and no stroke is split
+// between two symbols.
 std::vector<uint8_t> ScaledPixels(const Picture& picture, const PicturePlacement& placement,
                                   int block) {
-  const int scaledHeight = placement.paddedFrom;
-  const int width = placement.pixelWidth;
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * placement.pixelHeight * 4);
-  for (int y = 0; y < placement.pixelHeight; ++y) {
+  const int width = placement.pixelWidth, height = placement.pixelHeight;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
     const int centreY = 2 * (y / block) * block + block;  // twice the block centre's row
-    const int sourceY = std::min(centreY * picture.height / (2 * scaledHeight), picture.height - 1);
+    const int sourceY = std::min(centreY * picture.height / (2 * height), picture.height - 1);
     for (int x = 0; x < width; ++x) {
-      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      out[3] = 0xFF;
-      if (y >= scaledHeight) continue;
       const int centreX = 2 * (x / block) * block + block;
       const int sourceX = std::min(centreX * picture.width / (2 * width), picture.width - 1);
       const uint32_t colour =
           picture.pixels[static_cast<size_t>(sourceY) * picture.width + sourceX];
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
       out[0] = static_cast<uint8_t>(colour >> 16);
       out[1] = static_cast<uint8_t>(colour >> 8);
       out[2] = static_cast<uint8_t>(colour);
+      out[3] = 0xFF;
     }
   }
   return rgba;
@@ -265,8 +261,7 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
   if (terminal.columns < 1 || terminal.rows < 1 || width < 1 || height < 1) return std::nullopt;
   const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : kDefaultCellWidth;
   const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : kDefaultCellHeight;
-  if (mode == PictureMode::kSixel)
-    return PlaceSixel(terminal, cellWidth, cellHeight, width, height);
+  if (mode == PictureMode::kSixel) return PlaceSixel(terminal, cellWidth, cellHeight);
 
   PicturePlacement placement;
   FitCells(terminal, cellWidth, cellHeight, placement);
@@ -281,7 +276,6 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
   }
   placement.pixelWidth = placement.columns * placement.cellWidth;
   placement.pixelHeight = placement.rows * placement.cellHeight;
-  placement.paddedFrom = placement.pixelHeight;
   Centre(terminal, placement);
   return placement;
 }
