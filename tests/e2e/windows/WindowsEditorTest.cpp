@@ -99,6 +99,12 @@ class WindowsEditorTest : public ::testing::Test {
     ASSERT_TRUE(session.WaitUntil([&] { return MenuShown(session); }, kStep)) << session.Row(10);
   }
 
+  // Wine's console draws what the program wrote last on its own time, also after the program
+  // has ended.
+  static bool DrawnAfterExit(PtySession& session, int row, int column, std::string_view text) {
+    return session.WaitForText(row, column, text, kStep);
+  }
+
   // Sends a control event through the runner, as pressing Ctrl-Break or closing the window.
   void SendControlEvent(const std::string& name) const { directory_.WriteFile(name, {}); }
 
@@ -229,6 +235,7 @@ TEST_F(WindowsEditorTest, LastScreenStaysOnTheConsoleAfterQuitting) {
   ReachMainMenu(*session);
   session->Send("8");
   ASSERT_EQ(session->WaitForExit(kStep), 0);
+  ASSERT_TRUE(DrawnAfterExit(*session, 13, 1, "Donations Really Appreciated"));
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
   EXPECT_TRUE(ShowsForeground(session->Look(3, 24), 14));
   EXPECT_TRUE(ShowsBackground(session->Look(3, 24), 1));
@@ -246,7 +253,7 @@ TEST_F(WindowsEditorTest, CtrlBreakEndsWith255AndSavesNothing) {
   SendControlEvent("send-ctrl-break");
   EXPECT_EQ(session->WaitForExit(kStep), 255);
   EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
-  EXPECT_TRUE(session->ScreenContains("^C"));
+  EXPECT_TRUE(session->WaitUntil([&] { return session->ScreenContains("^C"); }, kStep));
 }
 
 TEST_F(WindowsEditorTest, ClosingTheWindowEndsWith255AndSavesNothing) {
@@ -263,9 +270,10 @@ TEST_F(WindowsEditorTest, MissingSavedGameEndsWithRunTimeError2) {
   ASSERT_TRUE(session->WaitUntil([&] { return PictureShown(*session); }, kWineStart));
   session->Send(" ");
   EXPECT_EQ(session->WaitForExit(kStep), 2);
-  EXPECT_EQ(session->Text(6, 27, 26), "Vornak V Character Editor.");
   // Written where the banner left the cursor, after the console was given back.
-  EXPECT_EQ(session->Text(15, 41, 31), "Runtime error 002 at 0001:0001.");
+  EXPECT_TRUE(DrawnAfterExit(*session, 15, 41, "Runtime error 002 at 0001:0001."))
+      << session->Row(15);
+  EXPECT_EQ(session->Text(6, 27, 26), "Vornak V Character Editor.");
 }
 
 TEST_F(WindowsEditorTest, SmallWindowShowsTheNoticeWithItsWayOut) {
