@@ -3,7 +3,8 @@
 // byte on the terminal and to the step's last byte, the bytes the terminal got, and the write
 // calls of the editor's process (under Wine these are its calls to the Wine server: one for
 // each console call, such as the one WriteConsoleOutputW of a frame). Then the CPU and the
-// wake-ups while each waits 3 s for a key. Medians of the runs. Figures only, no verdict.
+// wake-ups while each waits 3 s for a key, on the menu and with the notice of a window too
+// small. Medians of the runs. Figures only, no verdict.
 //
 //   v5bench-wine [runs]   (run it anywhere; it makes its own game directory)
 
@@ -110,7 +111,27 @@ bool Step(PtySession& session, const std::string& key, const std::function<bool(
 struct ProgramFigures {
   std::map<std::string, StepFigures> steps;
   std::vector<double> waitCpuMs, waitRuns;
+  std::vector<double> noticeCpuMs, noticeRuns;  // the same with the notice of a small window
 };
+
+void MeasureWait(pid_t pid, std::vector<double>& cpuMs, std::vector<double>& runs) {
+  const auto before = CpuAndRuns(pid);
+  std::this_thread::sleep_for(3s);
+  const auto after = CpuAndRuns(pid);
+  cpuMs.push_back(static_cast<double>(after.first - before.first) / 1e6);
+  runs.push_back(static_cast<double>(after.second - before.second));
+}
+
+// A terminal of 60 x 20: the notice asks for more room, and the program waits.
+bool RunSmall(const Program& program, ProgramFigures& figures) {
+  PtySession session(program.command, 60, 20, program.environment);
+  if (!session.WaitUntil([&] { return session.ScreenContains("80 x 25"); }, 60s)) return false;
+  session.WaitForQuiet();
+  MeasureWait(session.pid(), figures.noticeCpuMs, figures.noticeRuns);
+  session.Signal(SIGKILL);
+  session.WaitForExit(5s);
+  return true;
+}
 
 const char* kSteps[] = {"first menu frame (key on the title picture)", "redraw after x at the menu",
                         "whole spells screen (2)", "one bar move (Down)", "one digit echoed (4)"};
@@ -136,11 +157,7 @@ bool Run(const Program& program, ProgramFigures& figures) {
   session.WaitForQuiet();
   ok = ok && Step(session, "4", any, figures.steps[kSteps[4]]);
 
-  const auto before = CpuAndRuns(session.pid());
-  std::this_thread::sleep_for(3s);
-  const auto after = CpuAndRuns(session.pid());
-  figures.waitCpuMs.push_back(static_cast<double>(after.first - before.first) / 1e6);
-  figures.waitRuns.push_back(static_cast<double>(after.second - before.second));
+  MeasureWait(session.pid(), figures.waitCpuMs, figures.waitRuns);
   session.Signal(SIGKILL);
   session.WaitForExit(5s);
   return ok;
@@ -176,7 +193,7 @@ int main(int argc, char** argv) {
   std::map<std::string, ProgramFigures> figures;
   for (int run = 0; run < runs; ++run) {
     for (const Program& program : programs) {
-      if (!Run(program, figures[program.name])) {
+      if (!Run(program, figures[program.name]) || !RunSmall(program, figures[program.name])) {
         std::fprintf(stderr, "v5bench-wine: a run of the %s build failed\n", program.name);
       }
     }
@@ -196,10 +213,13 @@ int main(int argc, char** argv) {
                   Median(f.firstByteMs), Median(f.lastByteMs), Median(f.bytes), Median(f.writes));
     }
   }
-  std::printf("\n| waiting 3 s for a key | CPU (ms) | wake-ups |\n|---|---|---|\n");
+  std::printf(
+      "\n| waiting 3 s for a key | CPU (ms) | wake-ups | with the notice of a 60 x 20 "
+      "window: CPU (ms) | wake-ups |\n|---|---|---|---|---|\n");
   for (const Program& program : programs) {
     const ProgramFigures& f = figures[program.name];
-    std::printf("| %s | %.1f | %.0f |\n", program.name, Median(f.waitCpuMs), Median(f.waitRuns));
+    std::printf("| %s | %.1f | %.0f | %.1f | %.0f |\n", program.name, Median(f.waitCpuMs),
+                Median(f.waitRuns), Median(f.noticeCpuMs), Median(f.noticeRuns));
   }
   return 0;
 }

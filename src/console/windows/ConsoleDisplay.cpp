@@ -106,8 +106,11 @@ ConsoleDisplay::~ConsoleDisplay() {
 }
 
 void ConsoleDisplay::CheckSize() {
-  window_ = WindowSize(own_);
-  if (window_.X < Screen::kColumns || window_.Y < Screen::kRows) {
+  COORD window = WindowSize(own_);
+  const bool small = window.X < Screen::kColumns || window.Y < Screen::kRows;
+  // Asked to grow once for each size it has: asking may itself tell of a size change.
+  if (small && (window.X != askedToGrowAt_.X || window.Y != askedToGrowAt_.Y)) {
+    askedToGrowAt_ = window;
     // The buffer first: a window can never be larger than its buffer.
     CONSOLE_SCREEN_BUFFER_INFO info{};
     ::GetConsoleScreenBufferInfo(own_, &info);
@@ -115,16 +118,16 @@ void ConsoleDisplay::CheckSize() {
                                              std::max<SHORT>(info.dwSize.Y, Screen::kRows)});
     const SMALL_RECT wanted{0, 0, Screen::kColumns - 1, Screen::kRows - 1};
     ::SetConsoleWindowInfo(own_, TRUE, &wanted);
-    window_ = WindowSize(own_);
+    window = WindowSize(own_);
   }
-  const bool wasTooSmall = tooSmall_;
+  if (window.X == window_.X && window.Y == window_.Y && sizeKnown_) return;
+  sizeKnown_ = true;
+  window_ = window;
   tooSmall_ = window_.X < Screen::kColumns || window_.Y < Screen::kRows;
-  if (tooSmall_ || wasTooSmall) {
-    // Whatever stands there now, everything is drawn anew.
-    shown_.reset();
-    pictureShown_ = false;
-    noticeShown_ = false;
-  }
+  // Whatever stands there now, everything is drawn anew.
+  shown_.reset();
+  pictureShown_ = false;
+  noticeShown_ = false;
   if (tooSmall_) {
     const SMALL_RECT origin{0, 0, static_cast<SHORT>(window_.X - 1),
                             static_cast<SHORT>(window_.Y - 1)};

@@ -74,6 +74,8 @@ class ConsoleDisplay {
   bool tooSmall_ = false;
   bool noticeShown_ = false;
   COORD window_{80, 25};
+  bool sizeKnown_ = false;
+  COORD askedToGrowAt_{0, 0};  // the size at which the console was last asked to grow
   bool givenBack_ = false;
 };
 
