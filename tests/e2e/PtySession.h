@@ -5,25 +5,43 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
 
 namespace v5::e2e {
 
+// How the program is started, beyond its terminal.
+struct PtyLaunch {
+  // Standard input is a pipe holding these bytes (and then its end), not the terminal.
+  std::optional<std::string> pipedInput;
+  // At most this many open files (RLIMIT_NOFILE); 0 leaves the limit as it is.
+  int openFileLimit = 0;
+  // The terminal speaks the kitty keyboard protocol: it answers the query ESC [ ? u with
+  // the flags in force and keeps the stack that ESC [ > flags u pushes and ESC [ < u pops.
+  bool kittyKeyboard = false;
+};
+
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
 // (libvterm) that keeps the emulated screen, both the alternate and the normal one.
 class PtySession {
  public:
   using Environment = std::map<std::string, std::string>;
+  using Launch = PtyLaunch;
 
   // Starts `program` in the current directory on a terminal of that size. The environment
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
   // or, with an empty value, removes.
-  PtySession(const std::string& program, int columns, int rows,
-             const Environment& environment = {});
+  PtySession(const std::string& program, int columns, int rows, const Environment& environment = {},
+             const Launch& launch = {});
+  // The same with a function of this program in place of a program file: it runs in a child
+  // process on the terminal, and what it returns is the exit code.
+  PtySession(const std::function<int()>& run, int columns, int rows,
+             const Environment& environment = {}, const Launch& launch = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -68,14 +86,24 @@ class PtySession {
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
   bool TerminalSettingsRestored() const;
+  // What was typed and is still waiting in the terminal for a program to read it, as the
+  // shell would get it after the program ended. Leaves the terminal in raw mode.
+  std::string PendingInput();
+  // The kitty keyboard flags in force (with Launch::kittyKeyboard): 0 once every push has been
+  // popped.
+  int kittyFlags() const { return kittyStack_.empty() ? 0 : kittyStack_.back(); }
 
   // Every byte the program has written so far.
   const std::string& output() const { return output_; }
   pid_t pid() const { return pid_; }
 
  private:
+  PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
+             const std::function<void(char** envp)>& child);
   // One read of the program's output, waiting at most `wait`; false at its end.
   bool Pump(std::chrono::milliseconds wait);
+  // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
+  void PlayKittyKeyboard();
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
 
@@ -88,6 +116,9 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   bool answersQueries_ = true;
+  bool kittyKeyboard_ = false;
+  size_t kittyScanned_ = 0;
+  std::vector<int> kittyStack_;
 };
 
 }  // namespace v5::e2e
