@@ -7,7 +7,13 @@
 namespace v5 {
 
 // The file whose operation failed: the first half of the place in the report.
-enum class FileRole : uint16_t { kSavedGameLoad = 1, kSavedGameSave = 2, kTitlePicture = 3 };
+// The pipe that carries the signals is set up at the start, before any file is opened.
+enum class FileRole : uint16_t {
+  kSavedGameLoad = 1,
+  kSavedGameSave = 2,
+  kTitlePicture = 3,
+  kSignalPipe = 4,
+};
 
 // The operation that failed: the second half of the place in the report.
 enum class FileStep : uint16_t {
@@ -19,6 +25,7 @@ enum class FileStep : uint16_t {
   kFlush = 6,
   kRename = 7,
   kStat = 8,
+  kSetFlags = 9,
 };
 
 // A failed file operation; ends the program with the run-time error report and its number as

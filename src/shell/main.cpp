@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "console/terminal/PipePlatform.h"
 #include "console/terminal/TerminalPlatform.h"
 #include "savedgame/FileSystem.h"
+#include "savedgame/RunTimeError.h"
 #include "shell/Program.h"
 
 namespace {
@@ -20,6 +22,15 @@ std::unique_ptr<v5::Platform> MakePlatform() {
     return std::make_unique<v5::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO);
   }
   return std::make_unique<v5::PipePlatform>(STDIN_FILENO);
+}
+
+// Without its signal pipe the program could never notice a break: it ends before it starts,
+// with the run-time error of the failing call.
+v5::RunTimeError SignalPipeFailure(const v5::SignalPipeError& error) {
+  const v5::FileStep step = error.step == v5::SignalPipeError::Step::kCreate
+                                ? v5::FileStep::kCreate
+                                : v5::FileStep::kSetFlags;
+  return {v5::ErrorNumberFor(error.systemError, step), v5::FileRole::kSignalPipe, step};
 }
 
 }  // namespace
@@ -36,8 +47,18 @@ int main(int argc, char** argv) {
     return help ? 0 : 1;
   }
   setlocale(LC_ALL, "");
+  // A write to a pipe nobody reads fails instead of killing the program, so that a run-time
+  // error still ends with its own number.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
-    const std::unique_ptr<v5::Platform> platform = MakePlatform();
+    std::unique_ptr<v5::Platform> platform;
+    try {
+      platform = MakePlatform();
+    } catch (const v5::SignalPipeError& error) {
+      const v5::RunTimeError failure = SignalPipeFailure(error);
+      std::cout << v5::RunTimeErrorReport(failure) << std::flush;
+      return failure.number;
+    }
     v5::PosixFileSystem files;
     return v5::RunProgram(*platform, files, std::cout);
   } catch (const std::exception& error) {

@@ -1,10 +1,11 @@
 // The editor binary end to end: in a pseudo-terminal behind a terminal emulator, and with its
 // standard input and output as pipes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -343,7 +344,14 @@ struct PipeRun {
   std::string output;
 };
 
-PipeRun RunWithInput(const std::string& script) {
+struct PipeOptions {
+  // Nobody reads standard output: its pipe is closed at the other end from the start.
+  bool outputClosed = false;
+  // At most this many open files (RLIMIT_NOFILE); 0 leaves the limit as it is.
+  int openFileLimit = 0;
+};
+
+PipeRun RunWithInput(const std::string& script, const PipeOptions& options = {}) {
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
   const pid_t pid = ::fork();
@@ -351,18 +359,28 @@ PipeRun RunWithInput(const std::string& script) {
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+    if (options.openFileLimit > 0) {
+      // Only the standard streams count against it, whatever the test's own process holds.
+      ::close_range(3, ~0U, 0);
+      const rlimit limit{static_cast<rlim_t>(options.openFileLimit),
+                         static_cast<rlim_t>(options.openFileLimit)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);
   ::close(out[1]);
+  if (options.outputClosed) ::close(out[0]);
   // The script is small enough for the pipe's buffer.
   [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
   ::close(in[1]);
   PipeRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-  ::close(out[0]);
+  if (!options.outputClosed) {
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    ::close(out[0]);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -393,6 +411,33 @@ TEST_F(EditorTest, PipeRunStillReportsARunTimeError) {
   const PipeRun run = RunWithInput("8");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
+}
+
+TEST_F(EditorTest, RunTimeErrorEndsWithItsNumberWhenNobodyReadsTheReport) {
+  ASSERT_EQ(::unlink(SavePath().c_str()), 0);
+  PipeOptions options;
+  options.outputClosed = true;
+  EXPECT_EQ(RunWithInput(" 8", options).exitCode, 2);
+}
+
+// Three descriptors in use and room for one more: the pipe for the signals, which needs two,
+// cannot be made. The program must say so and end, with the error number of "no file handle
+// is left", before it takes the terminal.
+TEST_F(EditorTest, NoRoomForTheSignalPipeIsARunTimeError) {
+  constexpr int kOneFree = 4;
+  PipeOptions options;
+  options.openFileLimit = kOneFree;
+  const PipeRun piped = RunWithInput(" 8", options);
+  EXPECT_EQ(piped.exitCode, 4);
+  EXPECT_EQ(piped.output, "Runtime error 004 at 0004:0004.\r\n");
+
+  PtySession::Launch launch;
+  launch.openFileLimit = kOneFree;
+  PtySession session(kEditor, 80, 25, {}, launch);
+  EXPECT_EQ(session.WaitForExit(), 4);
+  EXPECT_TRUE(session.ScreenContains("Runtime error 004 at 0004:0004."));
+  EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos);
+  EXPECT_TRUE(session.TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, PipeRunStopsOnSigtstpAndGoesOnAfterSigcont) {
