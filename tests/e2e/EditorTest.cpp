@@ -164,6 +164,18 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
+// The closing screen reads no keys; what is typed there must not become the shell's next
+// command line.
+TEST_F(EditorTest, KeysTypedDuringTheClosingScreenNeverReachTheShell) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("8");
+  ASSERT_TRUE(session->WaitForText(3, 24, "I hope you enjoyed this program!"));
+  session->Send("xyz\r");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  EXPECT_EQ(session->PendingInput(), "");
+}
+
 TEST_F(EditorTest, RenamedFirstCharacterAndLevelAreSaved) {
   auto session = Start();
   ReachMainMenu(*session);

@@ -43,7 +43,7 @@ void PipePlatform::Pause(int milliseconds) {
 void PipePlatform::HandleStop(unsigned events) {
   if ((events & SignalWatch::kStop) == 0) return;
   const bool held = TerminalHeld();
-  RestoreTerminal();
+  RestoreTerminalForStop();
   signals_.StopNow();
   if (held) ReenterRawMode();
 }

@@ -35,6 +35,17 @@ void WriteUndo() {
   }
 }
 
+void GiveBack(bool discardInput) {
+  if (!gHeld) return;
+  gHeld = 0;
+  const int savedErrno = errno;
+  if (!gSilent) WriteUndo();
+  // Not TCSAFLUSH: it waits for the output to drain, which a terminal nobody reads never does.
+  ::tcsetattr(gFd, TCSANOW, &gSaved);
+  if (discardInput) ::tcflush(gFd, TCIFLUSH);
+  errno = savedErrno;
+}
+
 }  // namespace
 
 bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
@@ -72,12 +83,11 @@ void ReenterRawMode() {
 }
 
 void RestoreTerminal() {
-  if (!gHeld) return;
-  gHeld = 0;
-  const int savedErrno = errno;
-  if (!gSilent) WriteUndo();
-  ::tcsetattr(gFd, TCSANOW, &gSaved);
-  errno = savedErrno;
+  GiveBack(true);
+}
+
+void RestoreTerminalForStop() {
+  GiveBack(false);
 }
 
 void ForgetTerminalOutput() {

@@ -140,13 +140,13 @@ void TerminalPlatform::HandleSignals(unsigned events) {
   }
   if (gone_) return;
   if (events & SignalWatch::kStop) {
-    RestoreTerminal();
+    RestoreTerminalForStop();
     signals_.StopNow();
     events |= SignalWatch::kContinue;
   }
   if (events & SignalWatch::kContinue) {
     // The shell may have changed the terminal while the program was stopped.
-    RestoreTerminal();
+    RestoreTerminalForStop();
     ReenterRawMode();
     frames_.Queue(info_.enterAltScreen);
     frames_.Queue(kBracketedPasteOn);
