@@ -2,12 +2,15 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "console/terminal/PipePlatform.h"
+#include "console/terminal/TerminalInfo.h"
 #include "console/terminal/TerminalPlatform.h"
 #include "savedgame/FileSystem.h"
 #include "savedgame/RunTimeError.h"
@@ -15,11 +18,22 @@
 
 namespace {
 
-// The screen is drawn where standard output is a terminal; keys come from standard input,
-// which may be that terminal or a script.
+// A terminal on which no screen can be drawn.
+struct UnusableTerminal {
+  std::string term;
+};
+
+// The screen is drawn where standard output is a terminal that can move its cursor; keys come
+// from standard input, which may be that terminal or a script. A script on such a terminal
+// runs as through pipes, with nothing drawn.
 std::unique_ptr<v5::Platform> MakePlatform() {
   if (::isatty(STDOUT_FILENO)) {
-    return std::make_unique<v5::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO);
+    const char* term = std::getenv("TERM");
+    const v5::TerminalInfo info = v5::ReadTerminalInfo(term, STDOUT_FILENO);
+    if (info.movesCursor) {
+      return std::make_unique<v5::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO, info);
+    }
+    if (::isatty(STDIN_FILENO)) throw UnusableTerminal{term != nullptr ? term : ""};
   }
   return std::make_unique<v5::PipePlatform>(STDIN_FILENO);
 }
@@ -58,6 +72,10 @@ int main(int argc, char** argv) {
       const v5::RunTimeError failure = SignalPipeFailure(error);
       std::cout << v5::RunTimeErrorReport(failure) << std::flush;
       return failure.number;
+    } catch (const UnusableTerminal& terminal) {
+      std::cerr << "v5editor needs a terminal that can move the cursor; TERM is " << terminal.term
+                << '\n';
+      return 1;
     }
     v5::PosixFileSystem files;
     return v5::RunProgram(*platform, files, std::cout);

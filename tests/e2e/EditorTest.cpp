@@ -319,6 +319,27 @@ TEST_F(EditorTest, LargerTerminalHasTheScreenAtItsTopLeft) {
   EXPECT_TRUE(MenuShown(*session));  // repainted after the resize
 }
 
+// A terminal without cursor addressing gets not one escape sequence: a plain message and exit
+// code 1 when the keys come from it, and a script on it runs as through pipes.
+TEST_F(EditorTest, TerminalThatCannotMoveTheCursorIsRefusedOrRunAsAPipe) {
+  const PtySession::Environment dumb = {{"TERM", "dumb"}};
+  auto session = Start(dumb);
+  EXPECT_EQ(session->WaitForExit(), 1);
+  EXPECT_EQ(session->output(),
+            "v5editor needs a terminal that can move the cursor; TERM is dumb\r\n");
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+
+  // Saves (a new file takes the old one's place), then the script's end is a break.
+  const ino_t before = InodeOf(SavePath());
+  PtySession::Launch script;
+  script.pipedInput = " 7";
+  PtySession scripted(kEditor, 80, 25, dumb, script);
+  EXPECT_EQ(scripted.WaitForExit(), 255);
+  EXPECT_EQ(scripted.output(), "");
+  EXPECT_NE(InodeOf(SavePath()), before);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
 TEST_F(EditorTest, TrueColourShowsTheExactPalette) {
   auto session = Start({{"COLORTERM", "truecolor"}});
   ReachMainMenu(*session);

@@ -12,6 +12,8 @@ struct TerminalInfo {
   std::string showCursor = "\x1b[?25h";
   // Erasing characters (ECH) paints them in the background colour in force (bce).
   bool erasesInColour = false;
+  // The entry has cursor addressing (cup), without which no screen can be drawn.
+  bool movesCursor = true;
 };
 
 // Reads the entry for TERM (nullptr or unknown: a plain ANSI terminal of eight colours without

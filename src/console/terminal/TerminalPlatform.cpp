@@ -43,10 +43,10 @@ std::string UndoBytes(const TerminalInfo& info) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
+TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo& info)
     : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) != 0),
-      info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
+      info_(info),
       keys_(inputFd, signals_, !inputIsTerminal_),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
               info_.erasesInColour) {

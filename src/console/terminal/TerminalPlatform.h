@@ -22,9 +22,9 @@ namespace v5 {
 // model's cursor stands.
 class TerminalPlatform : public Platform {
  public:
-  // Takes the terminal `outputFd` at once (raw mode, alternate screen) and asks it what it
-  // can show: the only time the terminal's answers are read.
-  TerminalPlatform(int inputFd, int outputFd);
+  // Takes the terminal `outputFd`, which `info` describes, at once (raw mode, alternate
+  // screen) and asks it what it can show: the only time the terminal's answers are read.
+  TerminalPlatform(int inputFd, int outputFd, const TerminalInfo& info);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
