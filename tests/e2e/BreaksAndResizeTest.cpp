@@ -108,20 +108,14 @@ class BreakInEntryTest : public BreaksAndResizeTest, public ::testing::WithParam
 TEST_P(BreakInEntryTest, EndsWith255AndDropsTheEntry) {
   auto session = Start();
   StartSpellEntry(*session);
-  const size_t written = session->output().size();
   session->Signal(GetParam());
   ASSERT_EQ(session->WaitForExit(), 255);
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
-  if (GetParam() == SIGHUP) {
-    // Nobody is there to see it: the only bytes left are those that give the terminal back.
-    EXPECT_EQ(session->output().find("^C", written), std::string::npos);
-  } else {
-    // "^C" right behind the digit typed, then a line end; row 24 holds the screen's prompt,
-    // so the shell's prompt goes below it.
-    EXPECT_NE(session->Row(23).find("do you want?4^C"), std::string::npos) << session->Row(23);
-    EXPECT_EQ(session->Cursor(), std::make_pair(1, 25));
-  }
+  // "^C" right behind the digit typed, then a line end; row 24 holds the screen's prompt, so
+  // the shell's prompt goes below it.
+  EXPECT_NE(session->Row(23).find("do you want?4^C"), std::string::npos) << session->Row(23);
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 25));
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInEntryTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -137,9 +131,7 @@ TEST_P(BreakInPauseTest, EndsWith255InThePause) {
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
   EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
-  if (GetParam() != SIGHUP) {
-    EXPECT_EQ(session->Text(21, 1, 2), "^C");
-  }
+  EXPECT_EQ(session->Text(21, 1, 2), "^C");
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGTERM, SIGHUP),
@@ -156,11 +148,9 @@ TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
-  if (GetParam() != SIGHUP) {
-    // Right behind the stretch that the effect rewrites, and the effect went no further.
-    EXPECT_EQ(session->Text(12, 56, 2), "^C");
-    EXPECT_NE(session->Look(12, 21).fgIndex, 15);
-  }
+  // Right behind the stretch that the effect rewrites, and the effect went no further.
+  EXPECT_EQ(session->Text(12, 56, 2), "^C");
+  EXPECT_NE(session->Look(12, 21).fgIndex, 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInClosingScreenTest,

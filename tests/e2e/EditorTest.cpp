@@ -209,18 +209,28 @@ TEST_P(SignalTest, WhileWaitingForAKeyEndsWith255AndSavesNothing) {
   auto session = Start();
   ReachMainMenu(*session);
   const ino_t before = InodeOf(SavePath());
-  const size_t written = session->output().size();
   session->Signal(GetParam());
   EXPECT_EQ(session->WaitForExit(), 255);
   EXPECT_EQ(InodeOf(SavePath()), before);
   EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
-  if (GetParam() == SIGHUP) {
-    // The terminal is gone: not another byte for it.
-    EXPECT_EQ(session->output().size(), written);
-  } else {
-    EXPECT_EQ(session->Text(22, 36, 10), "Command:^C");
-    EXPECT_EQ(session->Cursor(), std::make_pair(1, 23));
+  EXPECT_EQ(session->Text(22, 36, 10), "Command:^C");
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 23));
+}
+
+// A hang-up need not take the terminal with it (an ssh client that detaches): each break gives
+// the terminal back whole, here from the title picture, which hides the cursor.
+TEST_P(SignalTest, OnTheTitlePictureGivesTheTerminalBackWhole) {
+  auto session = Start();
+  session->WaitForQuiet();
+  ASSERT_NE(session->output().rfind("\x1b[?25l"), std::string::npos);
+  const size_t written = session->output().size();
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 255);
+  const std::string after = session->output().substr(written);
+  for (const char* undo : {"\x1b[?1049l", "\x1b[?2004l", "\x1b[?25h"}) {
+    EXPECT_NE(after.find(undo), std::string::npos) << undo + 1;
   }
+  EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, RawModeWhileRunning) {

@@ -134,10 +134,6 @@ bool TerminalPlatform::BreakRequested() const {
 }
 
 void TerminalPlatform::HandleSignals(unsigned events) {
-  if (events & SignalWatch::kHangUp) {
-    gone_ = true;
-    ForgetTerminalOutput();
-  }
   if (gone_) return;
   if (events & SignalWatch::kStop) {
     RestoreTerminalForStop();
@@ -232,7 +228,7 @@ void TerminalPlatform::FinishOverPicture() {
 void TerminalPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
-  if (gone_ || SignalWatch::HungUp()) {
+  if (gone_) {
     ForgetTerminalOutput();
     RestoreTerminal();
     return;

@@ -16,8 +16,9 @@ namespace v5 {
 // The console on a real terminal. The screen model is shown at the terminal's top left (on
 // its alternate screen where it has one); what changed is sent when the program waits for a
 // key, pauses or ends. Keys are the decoded bytes of the input, which is the terminal itself
-// or, in a script, a pipe. SIGINT, SIGTERM and SIGHUP are Ctrl-Break; a terminal that goes
-// away ends the program without another byte written to it. At the end the last screen is
+// or, in a script, a pipe. SIGINT, SIGTERM and SIGHUP are Ctrl-Break, and the terminal is given
+// back alike after each; a terminal that goes away (it can no longer be read or written) ends
+// the program without another byte written to it. At the end the last screen is
 // printed again on the normal screen, so that it stays visible with the cursor where the
 // model's cursor stands.
 class TerminalPlatform : public Platform {
@@ -47,7 +48,7 @@ class TerminalPlatform : public Platform {
   std::string PictureIfDue();
   // Writes the bytes to the terminal; nothing once it has gone away.
   void Write(std::string_view bytes);
-  // Acts on the signals that are no break: stop, continue, resize, hang-up.
+  // Acts on the signals that are no break: stop, continue, resize.
   void HandleSignals(unsigned events);
   void FinishOverPicture();
 
@@ -58,7 +59,7 @@ class TerminalPlatform : public Platform {
   KeyInput keys_;
   FrameBuilder frames_;
   PictureDisplay picture_;
-  bool gone_ = false;  // the terminal hung up or cannot be written
+  bool gone_ = false;  // the terminal can no longer be read or written
   bool finished_ = false;
 };
 

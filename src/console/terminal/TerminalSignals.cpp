@@ -13,7 +13,6 @@ namespace v5 {
 namespace {
 
 volatile sig_atomic_t gBreak = 0;
-volatile sig_atomic_t gHangUp = 0;
 int gPipe[2] = {-1, -1};
 bool gInstalled = false;
 
@@ -24,11 +23,7 @@ struct sigaction gPrevious[sizeof kWatched / sizeof kWatched[0] + sizeof kFatal 
 
 void OnSignal(int signo) {
   const int savedErrno = errno;
-  if (signo == SIGINT || signo == SIGTERM) gBreak = 1;
-  if (signo == SIGHUP) {
-    gHangUp = 1;
-    gBreak = 1;
-  }
+  if (signo == SIGINT || signo == SIGTERM || signo == SIGHUP) gBreak = 1;
   const unsigned char byte = static_cast<unsigned char>(signo);
   [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
   errno = savedErrno;
@@ -108,10 +103,8 @@ unsigned SignalWatch::Take() {
       switch (bytes[i]) {
         case SIGINT:
         case SIGTERM:
-          events |= kBreak;
-          break;
         case SIGHUP:
-          events |= kHangUp | kBreak;
+          events |= kBreak;
           break;
         case SIGWINCH:
           events |= kResize;
@@ -132,9 +125,6 @@ unsigned SignalWatch::Take() {
 
 bool SignalWatch::BreakRequested() {
   return gBreak != 0;
-}
-bool SignalWatch::HungUp() {
-  return gHangUp != 0;
 }
 
 void SignalWatch::StopNow() {

@@ -23,8 +23,9 @@ class SignalWatch {
  public:
   // What arrived since the last Take.
   enum Event : unsigned {
-    kBreak = 1,      // SIGINT or SIGTERM: Ctrl-Break
-    kHangUp = 2,     // SIGHUP: the terminal is gone (also a break)
+    // SIGINT, SIGTERM or SIGHUP: Ctrl-Break. A hang-up need not mean that the terminal is
+    // gone (an ssh client that detaches sends one too): whether it is shows when it is written.
+    kBreak = 1,
     kResize = 4,     // SIGWINCH
     kStop = 8,       // SIGTSTP: give the terminal back, then stop
     kContinue = 16,  // SIGCONT: take the terminal again and repaint
@@ -43,7 +44,6 @@ class SignalWatch {
   unsigned Take();
   // Set from the first SIGINT, SIGTERM or SIGHUP on; never cleared.
   static bool BreakRequested();
-  static bool HungUp();
   // Stops the process as SIGTSTP would have, and returns when it continues.
   void StopNow();
 };
