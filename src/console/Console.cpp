@@ -97,10 +97,11 @@ uint8_t Console::ReadKey() {
   return key->code;
 }
 
+// A break during the pause is taken at the next key read or text write, not here: "^C" then
+// stands where that write leaves the cursor.
 void Console::Pause(int milliseconds) {
   PresentText();
   platform_.Pause(milliseconds);
-  CheckBreak();
 }
 
 void Console::CheckBreak() {

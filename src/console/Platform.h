@@ -20,7 +20,9 @@ class Platform {
   // Waits for the next key press. Returns nothing when the wait ended because a break was
   // requested (or the keyboard went away, which counts as a break).
   virtual std::optional<KeyPress> WaitKey() = 0;
-  // Waits that long; may return early when a break is requested.
+  // Waits that long, doing nothing else. A break requested meanwhile does not end the wait:
+  // it only shows in BreakRequested, and the console takes it at the next key read or text
+  // write.
   virtual void Pause(int milliseconds) = 0;
   virtual bool BreakRequested() const = 0;
   // Forgets every key typed ahead and not yet read.

@@ -123,18 +123,21 @@ INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInEntryTest, ::testing::Values(SIGIN
 
 class BreakInPauseTest : public BreaksAndResizeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(BreakInPauseTest, EndsWith255InThePause) {
+// The pause runs to its end and the screen's next pass clears the screen; its first write is
+// where the break is taken, and "^C" stands behind it.
+TEST_P(BreakInPauseTest, EndsWith255AtTheWriteAfterThePause) {
   auto session = Start();
   StartPause(*session);
   session->Signal(GetParam());
   ASSERT_EQ(session->WaitForExit(), 255);
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
-  EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
-  EXPECT_EQ(session->Text(21, 1, 2), "^C");
+  EXPECT_EQ(session->Text(5, 1, 23), "1.  Character Name : ^C");
+  EXPECT_EQ(session->Row(20), std::string(80, ' '));
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 6));
 }
 
-INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return SignalName(test.param); });
 
 class BreakInClosingScreenTest : public BreaksAndResizeTest,

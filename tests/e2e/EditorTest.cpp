@@ -246,20 +246,6 @@ TEST_F(EditorTest, RawModeWhileRunning) {
 INSTANTIATE_TEST_SUITE_P(BreakSignals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
-TEST_F(EditorTest, BreakDuringAPauseIsNoticedThere) {
-  auto session = Start();
-  ReachMainMenu(*session);
-  session->Send("1");
-  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse"));
-  session->Send("M1");  // the second character may only be renamed: a message and a pause
-  ASSERT_TRUE(session->WaitForText(20, 19, "Sorry, you can only change your name."));
-  session->Signal(SIGINT);
-  EXPECT_EQ(session->WaitForExit(), 255);
-  // Ended in the pause: the message still stands and "^C" follows it.
-  EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
-  EXPECT_EQ(session->Text(21, 1, 2), "^C");
-}
-
 TEST_F(EditorTest, RunTimeErrorReportStandsOnTheLastScreen) {
   ASSERT_EQ(::unlink(SavePath().c_str()), 0);
   auto session = Start();

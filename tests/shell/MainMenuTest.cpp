@@ -1,5 +1,3 @@
-#include "shell/MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 #include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/Layout.h"
 #include "savedgame/SavedGameFile.h"
+#include "shell/MainMenu.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
 #include "support/TitlePictureFile.h"
@@ -141,6 +140,24 @@ TEST_F(MainMenuTest, ShortFileEndsWith100) {
   dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 0));
   EXPECT_EQ(Run(), 100);
   EXPECT_EQ(report.str(), "Runtime error 100 at 0001:0002.\r\n");
+}
+
+// The closing screen's pauses run to their end; the break comes at the next write, after the
+// last pause that is the line end, and the program still ends with 255.
+TEST_F(MainMenuTest, BreakInAClosingScreenPauseEndsWith255AtTheNextWrite) {
+  // The menu makes no pause: the closing screen's are the first.
+  struct Case {
+    int pause;
+    int column, row;
+  } const cases[] = {{3, 56, 12}, {15, 1, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause);
+    ScriptedPlatform scripted;
+    scripted.Type(test::kLeaveTitleKey).Type("8").PressBreakInPause(c.pause);
+    EXPECT_EQ(RunProgram(scripted, files, report), kExitBreak);
+    EXPECT_EQ(scripted.pauses().size(), static_cast<size_t>(c.pause));
+    EXPECT_EQ(scripted.presented()->Text(c.row, c.column, c.column + 1), "^C");
+  }
 }
 
 TEST_F(MainMenuTest, BreakEndsWith255WithoutSaving) {

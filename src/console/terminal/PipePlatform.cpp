@@ -31,7 +31,7 @@ std::optional<KeyPress> PipePlatform::WaitKey() {
 
 void PipePlatform::Pause(int milliseconds) {
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!BreakRequested()) {
+  for (;;) {
     const KeyInput::Event event = keys_.Wait(until, false);
     if (event.kind != KeyInput::Event::Kind::kSignals) return;
     HandleStop(event.signals);

@@ -41,6 +41,7 @@ std::optional<KeyPress> ScriptedPlatform::WaitKey() {
 
 void ScriptedPlatform::Pause(int milliseconds) {
   pauses_.push_back(PauseRecord{milliseconds, presented_.value_or(Screen{})});
+  if (static_cast<int>(pauses_.size()) == breakInPause_) breakRequested_ = true;
 }
 
 void ScriptedPlatform::ShowPicture(const Picture& picture) {

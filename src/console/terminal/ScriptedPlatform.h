@@ -22,6 +22,11 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& PressSpecial(uint8_t scan) { return Press(Special(scan)); }
   // The user presses Ctrl-Break at this point of the script.
   ScriptedPlatform& PressBreak();
+  // The user presses Ctrl-Break during the program's pause of this number, counted from 1.
+  ScriptedPlatform& PressBreakInPause(int pause) {
+    breakInPause_ = pause;
+    return *this;
+  }
   size_t keysLeft() const { return script_.size(); }
 
   void Present(const Screen& screen) override;
@@ -57,6 +62,7 @@ class ScriptedPlatform : public Platform {
   std::optional<Picture> picture_;
   bool pictureShowing_ = false;
   bool breakRequested_ = false;
+  int breakInPause_ = 0;
   int presents_ = 0;
   int beeps_ = 0;
   int finishes_ = 0;

@@ -182,7 +182,7 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
 void TerminalPlatform::Pause(int milliseconds) {
   Flush();
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!BreakRequested()) {
+  for (;;) {
     const KeyInput::Event event = keys_.Wait(until, false);
     if (event.kind != KeyInput::Event::Kind::kSignals) return;
     HandleSignals(event.signals);
