@@ -3,18 +3,22 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz bench install clean
+.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the editor, the demo game's maker and the title picture.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target v5editor v5demo-save title-picture
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
 	$(BUILD)/v5demo-save $(BUILD)/demo/saved.gam
 	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
@@ -24,13 +28,18 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
 
+# Fails when a C++ file differs from .clang-format.
+format-check: deps
+	scripts/check-format
+
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DV5_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The editor, v5title and the title picture, under PREFIX (share/v5editor/v5editor.dat).
+# The editor, v5save, v5title, their man pages (share/man/man1) and the title picture
+# (share/v5editor/v5editor.dat), under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -6,13 +6,15 @@
 
 namespace v5 {
 
-// The file whose operation failed: the first half of the place in the report.
-// The pipe that carries the signals is set up at the start, before any file is opened.
+// The file whose operation failed: the first half of the place in the report. The tools report
+// kToolInput, a file they read beside the saved game; the pipe that carries the editor's
+// signals is set up at its start, before any file is opened.
 enum class FileRole : uint16_t {
   kSavedGameLoad = 1,
   kSavedGameSave = 2,
   kTitlePicture = 3,
-  kSignalPipe = 4,
+  kToolInput = 4,
+  kSignalPipe = 5,
 };
 
 // The operation that failed: the second half of the place in the report.

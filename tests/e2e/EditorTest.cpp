@@ -458,13 +458,13 @@ TEST_F(EditorTest, NoRoomForTheSignalPipeIsARunTimeError) {
   options.openFileLimit = kOneFree;
   const PipeRun piped = RunWithInput(" 8", options);
   EXPECT_EQ(piped.exitCode, 4);
-  EXPECT_EQ(piped.output, "Runtime error 004 at 0004:0004.\r\n");
+  EXPECT_EQ(piped.output, "Runtime error 004 at 0005:0004.\r\n");
 
   PtySession::Launch launch;
   launch.openFileLimit = kOneFree;
   PtySession session(kEditor, 80, 25, {}, launch);
   EXPECT_EQ(session.WaitForExit(), 4);
-  EXPECT_TRUE(session.ScreenContains("Runtime error 004 at 0004:0004."));
+  EXPECT_TRUE(session.ScreenContains("Runtime error 004 at 0005:0004."));
   EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos);
   EXPECT_TRUE(session.TerminalSettingsRestored());
 }
