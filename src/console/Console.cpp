@@ -106,8 +106,13 @@ uint8_t Console::ReadKey() {
 // A break during the pause is taken at the next key read or text write, not here: "^C" then
 // stands where that write leaves the cursor.
 void Console::Pause(int milliseconds) {
-  PresentText();
+  ShowNow();
   platform_.Pause(milliseconds);
+}
+
+void Console::ShowNow() {
+  PresentText();
+  platform_.ShowNow();
 }
 
 void Console::CheckBreak() {

@@ -179,8 +179,11 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
   return std::nullopt;
 }
 
-void TerminalPlatform::Pause(int milliseconds) {
+void TerminalPlatform::ShowNow() {
   Flush();
+}
+
+void TerminalPlatform::Pause(int milliseconds) {
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
     const KeyInput::Event event = keys_.Wait(until, false);

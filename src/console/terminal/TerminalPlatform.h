@@ -31,6 +31,7 @@ class TerminalPlatform : public Platform {
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   void Present(const Screen& screen) override;
+  void ShowNow() override;
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
   bool BreakRequested() const override;
