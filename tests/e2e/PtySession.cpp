@@ -121,6 +121,10 @@ void PtySession::Send(std::string_view bytes) {
   WriteBack(bytes.data(), bytes.size(), master_);
 }
 
+void PtySession::ShowBeforeTheProgram(std::string_view bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
 void PtySession::Answer(const char* bytes, size_t length, void* user) {
   // The emulator's answers to queries go back to the program, as a terminal's would.
   const auto* session = static_cast<const PtySession*>(user);

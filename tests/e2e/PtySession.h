@@ -47,6 +47,9 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(std::string_view bytes);
+  // Puts the bytes on the emulated screen as though the terminal had shown them before the
+  // program started: called before anything is read of the program's output.
+  void ShowBeforeTheProgram(std::string_view bytes);
   // From now on the emulator's answers to queries are dropped, as by a terminal that never
   // answers.
   void IgnoreQueries() { answersQueries_ = false; }

@@ -85,9 +85,10 @@ TEST_F(MainMenuTest, SpecialKeyIsReadAsTwoCodes) {
   EXPECT_EQ(Run(), 0);
   // The title picture's wait, then the menu's: the scan code needs no second wait.
   EXPECT_EQ(platform.screensAtKeyWait().size(), 3u);
-  // The text mode switch and the two menu key waits; the pending scan code is read without
-  // one, and the picture's wait shows no text. The closing screen presents before each pause.
-  EXPECT_EQ(platform.presents(), 3 + 15);
+  // The text mode switch, the banner shown before the load and the two menu key waits; the
+  // pending scan code is read without one, and the picture's wait shows no text. The closing
+  // screen presents before each pause.
+  EXPECT_EQ(platform.presents(), 4 + 15);
 }
 
 TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
