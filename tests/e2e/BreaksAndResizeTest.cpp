@@ -183,8 +183,9 @@ TEST_F(BreaksAndResizeTest, ClosedTerminalEndsTheProgramWithoutSpinning) {
   }
 }
 
-// Shrinking below 80 x 25 hides the screen behind a notice; growing back shows it as it was,
-// with the bar where it stood and the entry half typed, and the entry carries on.
+// Shrinking below 80 x 24 hides the screen behind a notice; growing back shows it as it was,
+// with the bar where it stood and the entry half typed, and the entry carries on. A larger
+// terminal has it in its middle.
 TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   auto session = Start();
   ReachMainMenu(*session);
@@ -200,20 +201,21 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   const std::string barName = session->Text(kBarRow, kBarColumn, 16);
   const std::string question = session->Row(23);
 
-  for (auto [columns, rows] : {std::pair{60, 20}, {79, 25}, {80, 24}}) {
+  for (auto [columns, rows] : {std::pair{60, 20}, {79, 25}, {80, 23}}) {
     session->Resize(columns, rows);
-    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("80 x 25"); }))
+    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("80 x 24"); }))
         << columns << " x " << rows << ": " << session->Row(1);
   }
   for (auto [columns, rows] : {std::pair{120, 40}, {80, 25}}) {
     session->Resize(columns, rows);
-    ASSERT_TRUE(session->WaitForText(1, 30, "Spells  List")) << columns << " x " << rows;
+    const int dx = (columns - 80) / 2, dy = (rows - 25) / 2;
+    ASSERT_TRUE(session->WaitForText(1 + dy, 30 + dx, "Spells  List")) << columns << " x " << rows;
     session->WaitForQuiet(100ms);
-    EXPECT_EQ(session->Row(23).substr(0, question.size()), question);
-    EXPECT_EQ(session->Text(kBarRow, kBarColumn, 16), barName);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).fgIndex, kAnsiBlue);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kAnsiLightGrey);
-    EXPECT_FALSE(session->ScreenContains("80 x 25"));
+    EXPECT_EQ(session->Text(23 + dy, 1 + dx, 80).substr(0, question.size()), question);
+    EXPECT_EQ(session->Text(kBarRow + dy, kBarColumn + dx, 16), barName);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).fgIndex, kAnsiBlue);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).bgIndex, kAnsiLightGrey);
+    EXPECT_FALSE(session->ScreenContains("80 x 24"));
   }
 
   session->Send("\r");  // finishes the entry typed before the resizes

@@ -296,23 +296,61 @@ TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
 }
 
 TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
-  auto session = Start({}, 80, 24);
+  auto session = Start({}, 80, 23);
   ASSERT_TRUE(session->WaitUntil([&] {
-    return session->ScreenContains("80 x 25") && session->ScreenContains("This one is 80 x 24");
+    return session->ScreenContains("80 x 24") && session->ScreenContains("This one is 80 x 23");
   })) << session->Row(1);
   EXPECT_NE(session->output().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
-  session->Resize(80, 25);
+  session->Resize(80, 24);
   ReachMainMenu(*session);
-  EXPECT_FALSE(session->ScreenContains("80 x 24"));
+  EXPECT_FALSE(session->ScreenContains("80 x 23"));
 }
 
-TEST_F(EditorTest, LargerTerminalHasTheScreenAtItsTopLeft) {
-  auto session = Start({}, 100, 30);
+// Most terminals open at 80 x 24: rows 1 to 24 are shown, and rows 2 to 25 while row 25 holds
+// something, here a line typed past the end of row 24.
+TEST_F(EditorTest, TwentyFourRowsShowTheRowsThatHoldSomething) {
+  auto session = Start({}, 80, 24);
   ReachMainMenu(*session);
-  EXPECT_EQ(session->Text(4, 27, 6), "Vornak");
-  session->Resize(90, 28);
+  EXPECT_EQ(session->Text(4, 27, 8), "Vornak 5");
+  session->Send("2PPPPM\r");  // the 21st spell, In Sanct Grav
+  ASSERT_TRUE(session->WaitUntil(
+      [&] { return session->Row(23).starts_with("How many In Sanct Grav do you want?"); }));
+  ASSERT_EQ(session->Text(1, 30, 12), "Spells  List");
+  // The longest line there is: 45 digits to the end of row 23, 80 on row 24, one on row 25.
+  session->Send(std::string(126, '9'));
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Row(22).starts_with("How many "); }))
+      << session->Row(22);
+  EXPECT_EQ(session->Row(23), std::string(80, '9'));
+  EXPECT_EQ(session->Text(24, 1, 2), "9 ");
+  EXPECT_EQ(session->Cursor(), std::make_pair(2, 24));
+  EXPECT_NE(session->Text(1, 30, 12), "Spells  List");
+  session->Send("\rQ");
+  ASSERT_TRUE(session->WaitUntil([&] { return MenuShown(*session); }));
+  EXPECT_EQ(session->Text(4, 27, 8), "Vornak 5");
+}
+
+// The picture is centred on a larger terminal; the text screen stands in the same middle, and
+// the last one stays where it was drawn, with the shell's prompt below its text.
+TEST_F(EditorTest, LargerTerminalHasTheScreenInItsMiddle) {
+  auto session = Start({}, 100, 30);
+  constexpr int kColumn = 11, kRow = 3;  // where the screen's top left cell stands
   session->WaitForQuiet();
-  EXPECT_TRUE(MenuShown(*session));  // repainted after the resize
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(10 + kRow - 1, 35 + kColumn - 1, "Main  Menu"));
+  session->WaitForQuiet(100ms);
+  EXPECT_EQ(session->Text(4 + kRow - 1, 27 + kColumn - 1, 26), "Vornak 5  Character Editor");
+  EXPECT_EQ(session->Cursor(), std::make_pair(44 + kColumn - 1, 22 + kRow - 1));
+  EXPECT_EQ(session->Look(kRow, kColumn).bgIndex, kAnsiBlack);
+  EXPECT_EQ(session->Look(kRow - 1, kColumn).bgIndex, -1);  // the terminal's own around it
+  EXPECT_EQ(session->Look(kRow, kColumn - 1).bgIndex, -1);
+  session->Resize(90, 28);
+  ASSERT_TRUE(session->WaitForText(4 + 1, 27 + 5, "Vornak"));  // repainted at 6, 2
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  EXPECT_EQ(session->Text(3 + 1, 24 + 5, 32), "I hope you enjoyed this program!");
+  // The program's cursor stood at the start of the donations line: the prompt goes below it.
+  EXPECT_EQ(session->Text(13 + 1, 1 + 5, 9), "Donations");
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 13 + 1 + 1));
 }
 
 // A terminal without cursor addressing gets not one escape sequence: a plain message and exit

@@ -7,7 +7,8 @@
 namespace v5 {
 
 void FrameBuilder::Resize(int columns, int rows) {
-  tooSmall_ = columns < Screen::kColumns || rows < Screen::kRows;
+  columns_ = columns, rows_ = rows;
+  tooSmall_ = columns < Screen::kColumns || rows < kFewestRows;
   renderer_.Invalidate();
   if (!tooSmall_) return;
   if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it
@@ -21,7 +22,10 @@ void FrameBuilder::Resize(int columns, int rows) {
 std::string FrameBuilder::TakeFrame() {
   std::string bytes = std::move(queued_);
   queued_.clear();
-  if (!tooSmall_ && screen_) bytes += renderer_.Render(*screen_);
+  if (!tooSmall_ && screen_) {
+    renderer_.Place(PlaceScreen(columns_, rows_, *screen_));
+    bytes += renderer_.Render(*screen_);
+  }
   return bytes;
 }
 
@@ -32,9 +36,11 @@ std::string FrameBuilder::LastFrameInPlace(const Screen& lastScreen) {
   return bytes;
 }
 
-std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen) const {
+std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen,
+                                            std::optional<int> firstFreeRow) const {
   if (tooSmall_) return "";
-  return ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode());
+  return ScreenRenderer::RenderCopy(lastScreen, renderer_.mode(),
+                                    PlaceScreen(columns_, rows_, lastScreen), rows_, firstFreeRow);
 }
 
 }  // namespace v5

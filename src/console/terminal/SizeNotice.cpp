@@ -3,11 +3,13 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal/ScreenPlacement.h"
+
 namespace v5 {
 
 std::string RenderSizeNotice(int columns, int rows) {
   // The sizes stay whole on one line however narrow the terminal.
-  const std::string needed = "80 x 25";
+  const std::string needed = std::to_string(Screen::kColumns) + " x " + std::to_string(kFewestRows);
   const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
   const std::vector<std::string> words = {
       "The",  "editor", "needs", "a",       "terminal", "of",   needed, "characters.",

@@ -249,7 +249,7 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
   frames_.DropQueued();
   RestoreTerminal();
   // Leaving the alternate screen uncovered the normal one: print the last screen there.
-  Write(frames_.LastScreenAsLines(lastScreen));
+  Write(frames_.LastScreenAsLines(lastScreen, std::nullopt));
 }
 
 }  // namespace v5
