@@ -301,9 +301,25 @@ TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
     return session->ScreenContains("80 x 24") && session->ScreenContains("This one is 80 x 23");
   })) << session->Row(1);
   EXPECT_NE(session->output().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
+  session->Send("x");  // no key but those the notice names does anything
   session->Resize(80, 24);
   ReachMainMenu(*session);
   EXPECT_FALSE(session->ScreenContains("80 x 23"));
+}
+
+// A terminal that cannot grow (a fixed pane, an ssh app) is no trap: the keys the notice names
+// end the program as a break does.
+TEST_F(EditorTest, KeyNamedByTheNoticeEndsWithoutSaving) {
+  for (const char* key : {"q", "\x1b", "\x03"}) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    auto session = Start({}, 60, 20);
+    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("Ctrl-C"); }));
+    session->Send(key);
+    EXPECT_EQ(session->WaitForExit(), 255);
+    EXPECT_TRUE(session->TerminalSettingsRestored());
+    EXPECT_NE(session->output().rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+  }
 }
 
 // Most terminals open at 80 x 24: rows 1 to 24 are shown, and rows 2 to 25 while row 25 holds

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "console/terminal/SizeNotice.h"
 #include "console/terminal/TerminalMode.h"
 
 namespace v5 {
@@ -130,7 +131,7 @@ void TerminalPlatform::Present(const Screen& screen) {
 }
 
 bool TerminalPlatform::BreakRequested() const {
-  return SignalWatch::BreakRequested() || gone_;
+  return SignalWatch::BreakRequested() || gone_ || quitFromNotice_;
 }
 
 void TerminalPlatform::HandleSignals(unsigned events) {
@@ -159,8 +160,13 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
     const KeyInput::Event event = keys_.Wait(std::nullopt, true, [this] { Flush(); });
     switch (event.kind) {
       case KeyInput::Event::Kind::kKey:
-        // Keys typed while the screen cannot be seen are not acted on.
+        // Keys typed while the screen cannot be seen are not acted on, but for those that
+        // end the program from the notice: a terminal that cannot grow is no trap.
         if (!frames_.tooSmall()) return event.key;
+        if (QuitsFromNotice(event.key.code)) {
+          quitFromNotice_ = true;
+          return std::nullopt;
+        }
         break;
       case KeyInput::Event::Kind::kSignals:
         HandleSignals(event.signals);

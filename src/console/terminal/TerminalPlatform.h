@@ -60,7 +60,8 @@ class TerminalPlatform : public Platform {
   KeyInput keys_;
   FrameBuilder frames_;
   PictureDisplay picture_;
-  bool gone_ = false;  // the terminal can no longer be read or written
+  bool gone_ = false;            // the terminal can no longer be read or written
+  bool quitFromNotice_ = false;  // ended from the notice for a terminal too small
   bool finished_ = false;
 };
 

@@ -36,6 +36,7 @@ TEST(SizeNoticeTest, NamesBothSizesAndFitsTheTerminal) {
     }
     EXPECT_NE(text.find("80 x 24"), std::string::npos) << text;
     EXPECT_NE(text.find(c.has), std::string::npos) << text;
+    EXPECT_NE(text.find("q, Esc or Ctrl-C"), std::string::npos) << text;
   }
 }
 
