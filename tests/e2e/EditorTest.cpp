@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -388,6 +389,69 @@ TEST_F(EditorTest, TerminalThatCannotMoveTheCursorIsRefusedOrRunAsAPipe) {
   EXPECT_EQ(scripted.output(), "");
   EXPECT_NE(InodeOf(SavePath()), before);
   EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+// A terminal that speaks the kitty keyboard protocol has it turned on while the program runs,
+// reports Esc as a whole sequence, which acts without the wait a lone Esc byte needs, and gets
+// the protocol turned off again on its screen on every way out, and back on after a stop.
+TEST_F(EditorTest, KittyKeyboardIsOnWhileTheProgramRuns) {
+  struct WayOut {
+    const char* name;
+    std::function<void(PtySession&)> take;
+    int exitCode;
+  } const waysOut[] = {
+      {"break", [](PtySession& session) { session.Signal(SIGTERM); }, 255},
+      {"crash", [](PtySession& session) { session.Signal(SIGSEGV); }, 128 + SIGSEGV},
+  };
+  PtySession::Launch kitty;
+  kitty.kittyKeyboard = true;
+  for (const WayOut& way : waysOut) {
+    SCOPED_TRACE(way.name);
+    PtySession session(kEditor, 80, 25, {}, kitty);
+    ReachMainMenu(session);
+    EXPECT_EQ(session.kittyFlags(), 1);
+    session.Send("2\r4");
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.Row(23).find("want?4") != std::string::npos; }));
+    session.Send("\x1b[27u");  // Esc erases the line typed
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return session.Row(23).find("want? ") != std::string::npos;
+    })) << session.Row(23);
+    way.take(session);
+    EXPECT_EQ(session.WaitForExit(), way.exitCode);
+    EXPECT_EQ(session.kittyFlags(), 0);
+    EXPECT_LT(session.output().rfind("\x1b[<u"), session.output().rfind("\x1b[?1049l"));
+  }
+
+  PtySession stopped(kEditor, 80, 25, {}, kitty);
+  ReachMainMenu(stopped);
+  stopped.Signal(SIGTSTP);  // given back and taken again at once (see StopGivesTheTerminalBack)
+  stopped.WaitForQuiet();
+  EXPECT_EQ(stopped.kittyFlags(), 1);
+
+  // A terminal that does not answer the question gets no protocol switched on.
+  auto plain = Start();
+  ReachMainMenu(*plain);
+  EXPECT_EQ(plain->output().find("\x1b[>"), std::string::npos);
+}
+
+// The copy of the last screen goes where the screen stood, below what the shell had on the
+// terminal, which stays: the terminal told at the start where its cursor stood.
+TEST_F(EditorTest, ShellTextAboveTheScreenStaysAfterTheEnd) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "cursor position known" : "terminal that never answers");
+    auto session = Start({}, 100, 30);
+    session->ShowBeforeTheProgram("$ cd game\r\n$ v5editor\r\n");
+    if (!answers) session->IgnoreQueries();
+    session->WaitForQuiet();
+    session->Send(" ");
+    ASSERT_TRUE(session->WaitForText(10 + 2, 35 + 10, "Main  Menu"));
+    session->Signal(SIGTERM);
+    ASSERT_EQ(session->WaitForExit(), 255);
+    EXPECT_EQ(session->Text(4 + 2, 27 + 10, 26), "Vornak 5  Character Editor");
+    // Not known where the shell's text ends, the program pushed it all up out of the way.
+    EXPECT_EQ(session->Text(2, 1, 10), answers ? "$ v5editor" : std::string(10, ' '));
+  }
 }
 
 TEST_F(EditorTest, TrueColourShowsTheExactPalette) {

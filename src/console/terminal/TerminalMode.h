@@ -11,6 +11,8 @@ namespace v5 {
 // Saves the settings of fd and puts it into raw mode. `undo` is written by RestoreTerminal.
 // Returns false when fd's settings cannot be read (not a terminal).
 bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo);
+// What RestoreTerminal writes from now on, once the front end has switched on more.
+void SetUndoBytes(const std::string& undo);
 // Puts fd into raw mode again with the settings saved at EnterRawMode, after the terminal was
 // handed back (a stop) or changed behind the program's back.
 void ReenterRawMode();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "console/terminal/SizeNotice.h"
+#include "console/terminal/TerminalAnswers.h"
 #include "console/terminal/TerminalMode.h"
 
 namespace v5 {
@@ -34,8 +35,10 @@ TerminalCells MeasureTerminal(int fd) {
   return cells;
 }
 
-std::string UndoBytes(const TerminalInfo& info) {
+// The keyboard protocol is taken off on the screen it was put on, before leaving it.
+std::string UndoBytes(const TerminalInfo& info, bool kittyKeyboard) {
   std::string undo = "\x1b[0m";
+  if (kittyKeyboard) undo += kKittyKeyboardOff;
   undo += kBracketedPasteOff;
   undo += info.showCursor;
   undo += info.leaveAltScreen;
@@ -52,7 +55,19 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
               info_.erasesInColour) {
   TakeTerminal();
-  picture_ = PictureDisplay(AskPictureOutput());
+  const StartUpAnswers answers = AskTerminal();
+  picture_ = PictureDisplay(ChoosePictureOutput(TerminalIdentityFromEnvironment(),
+                                                answers.deviceAttributes, frames_.colourMode(),
+                                                info_.colours));
+  // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
+  if (answers.cursorRow && answers.cursorColumn) {
+    firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);
+  }
+  if (answers.kittyKeyboardFlags) {
+    kittyKeyboard_ = true;
+    frames_.Queue(kKittyKeyboardOn);
+    SetUndoBytes(UndoBytes(info_, true));
+  }
 }
 
 TerminalPlatform::~TerminalPlatform() {
@@ -61,31 +76,36 @@ TerminalPlatform::~TerminalPlatform() {
 
 void TerminalPlatform::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
-  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_));
+  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false));
+  // Asked before the switch, the cursor's place is that on the normal screen.
+  if (inputIsTerminal_) frames_.Queue(kCursorPositionQuery);
   frames_.Queue(info_.enterAltScreen);
   frames_.Queue(kBracketedPasteOn);
   frames_.Invalidate();
   CheckSize();
 }
 
-// The answer is read here, before anything waits for keys, and nowhere else; keys typed
-// meanwhile are kept for WaitKey.
-PictureOutput TerminalPlatform::AskPictureOutput() {
-  const TerminalIdentity identity = TerminalIdentityFromEnvironment();
-  std::optional<std::string> attributes;
-  if (inputIsTerminal_ && DeviceAttributesMatter(identity, frames_.colourMode())) {
+// The answers are read here, before anything waits for keys, and nowhere else; keys typed
+// meanwhile are kept for WaitKey. Where the keys do not come from the terminal, nothing can
+// be asked.
+StartUpAnswers TerminalPlatform::AskTerminal() {
+  StartUpAnswers answers;
+  if (inputIsTerminal_) {
+    frames_.Queue(kKittyKeyboardQuery);
     frames_.Queue(kDeviceAttributesQuery);
-    Write(frames_.TakeFrame());
-    if (!gone_) {
-      attributes = keys_.ReadAnswer(kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd,
-                                    KeyDecoder::Clock::now() + kAnswerWait);
-    }
   }
-  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.colours);
+  Write(frames_.TakeFrame());
+  if (inputIsTerminal_ && !gone_) {
+    keys_.ReadAnswers([&](std::string& received) { return TakeStartUpAnswers(received, answers); },
+                      KeyDecoder::Clock::now() + kAnswerWait);
+  }
+  return answers;
 }
 
 void TerminalPlatform::CheckSize() {
   const TerminalCells size = MeasureTerminal(outputFd_);
+  // A new size may have moved what the shell left on the normal screen.
+  firstFreeRow_.reset();
   frames_.Resize(size.columns, size.rows);
   // The picture is drawn again, at the new size, with the next frame; a terminal too small
   // keeps its notice until it has grown.
@@ -142,11 +162,13 @@ void TerminalPlatform::HandleSignals(unsigned events) {
     events |= SignalWatch::kContinue;
   }
   if (events & SignalWatch::kContinue) {
-    // The shell may have changed the terminal while the program was stopped.
+    // The shell may have changed the terminal while the program was stopped, and written on
+    // its normal screen.
     RestoreTerminalForStop();
     ReenterRawMode();
     frames_.Queue(info_.enterAltScreen);
     frames_.Queue(kBracketedPasteOn);
+    if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
     CheckSize();
   }
   if (events & SignalWatch::kResize) CheckSize();
@@ -255,7 +277,7 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
   frames_.DropQueued();
   RestoreTerminal();
   // Leaving the alternate screen uncovered the normal one: print the last screen there.
-  Write(frames_.LastScreenAsLines(lastScreen, std::nullopt));
+  Write(frames_.LastScreenAsLines(lastScreen, firstFreeRow_));
 }
 
 }  // namespace v5

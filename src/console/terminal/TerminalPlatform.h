@@ -8,6 +8,7 @@
 #include "console/terminal/FrameBuilder.h"
 #include "console/terminal/KeyInput.h"
 #include "console/terminal/PictureDisplay.h"
+#include "console/terminal/TerminalAnswers.h"
 #include "console/terminal/TerminalInfo.h"
 #include "console/terminal/TerminalSignals.h"
 
@@ -24,7 +25,9 @@ namespace v5 {
 class TerminalPlatform : public Platform {
  public:
   // Takes the terminal `outputFd`, which `info` describes, at once (raw mode, alternate
-  // screen) and asks it what it can show: the only time the terminal's answers are read.
+  // screen) and asks it what it can show, whether it speaks the kitty keyboard protocol (then
+  // turned on, for an Esc without delay) and where its cursor stood: the only time the
+  // terminal's answers are read.
   TerminalPlatform(int inputFd, int outputFd, const TerminalInfo& info);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
@@ -42,7 +45,7 @@ class TerminalPlatform : public Platform {
 
  private:
   void TakeTerminal();
-  PictureOutput AskPictureOutput();
+  StartUpAnswers AskTerminal();
   void CheckSize();
   // Sends the next frame, with the picture where it is due.
   void Flush();
@@ -62,6 +65,9 @@ class TerminalPlatform : public Platform {
   PictureDisplay picture_;
   bool gone_ = false;            // the terminal can no longer be read or written
   bool quitFromNotice_ = false;  // ended from the notice for a terminal too small
+  bool kittyKeyboard_ = false;   // the kitty keyboard protocol is on
+  // The first row of the normal screen below the shell's text, where it is known.
+  std::optional<int> firstFreeRow_;
   bool finished_ = false;
 };
 
