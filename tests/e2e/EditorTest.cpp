@@ -571,6 +571,11 @@ TEST_F(EditorTest, RunTimeErrorEndsWithItsNumberWhenNobodyReadsTheReport) {
 // cannot be made. The program must say so and end, with the error number of "no file handle
 // is left", before it takes the terminal.
 TEST_F(EditorTest, NoRoomForTheSignalPipeIsARunTimeError) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks need a pipe too (UndefinedBehaviorSanitizer's of a virtual call
+  // reports a fault when it cannot make one), so they cannot run where the editor cannot.
+  GTEST_SKIP() << "no descriptor is left for the sanitizers either";
+#endif
   constexpr int kOneFree = 4;
   PipeOptions options;
   options.openFileLimit = kOneFree;
