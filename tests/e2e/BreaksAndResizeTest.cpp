@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 
 const std::string kEditor = V5EDITOR_PATH;
 
-constexpr int kAnsiBlue = 4, kAnsiLightGrey = 7;
+// The entries of the 256-colour palette that xterm-256color shows the CGA colours in.
+constexpr int kBlue = 19, kLightGrey = 145, kWhite = 231;
 
 // A program that ended on a closed terminal has nothing to do but end: far less CPU than this.
 constexpr auto kMostCpuForAnEnd = 300ms;
@@ -153,7 +154,7 @@ TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
   // Right behind the stretch that the effect rewrites, and the effect went no further.
   EXPECT_EQ(session->Text(12, 56, 2), "^C");
-  EXPECT_NE(session->Look(12, 21).fgIndex, 15);
+  EXPECT_NE(session->Look(12, 21).fgIndex, kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInClosingScreenTest,
@@ -197,7 +198,7 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   ASSERT_TRUE(session->WaitUntil(
       [&] { return session->Row(23).find("do you want?7") != std::string::npos; }));
   constexpr int kBarRow = 4, kBarColumn = 29;
-  ASSERT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kAnsiLightGrey);
+  ASSERT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kLightGrey);
   const std::string barName = session->Text(kBarRow, kBarColumn, 16);
   const std::string question = session->Row(23);
 
@@ -213,8 +214,8 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
     session->WaitForQuiet(100ms);
     EXPECT_EQ(session->Text(23 + dy, 1 + dx, 80).substr(0, question.size()), question);
     EXPECT_EQ(session->Text(kBarRow + dy, kBarColumn + dx, 16), barName);
-    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).fgIndex, kAnsiBlue);
-    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).bgIndex, kAnsiLightGrey);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).fgIndex, kBlue);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).bgIndex, kLightGrey);
     EXPECT_FALSE(session->ScreenContains("80 x 24"));
   }
 

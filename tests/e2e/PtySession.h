@@ -35,7 +35,8 @@ class PtySession {
 
   // Starts `program` in the current directory on a terminal of that size. The environment
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
-  // or, with an empty value, removes.
+  // or, with an empty value, removes. The emulator decodes UTF-8 where the environment's
+  // locale is UTF-8, else it takes every byte as one character.
   PtySession(const std::string& program, int columns, int rows, const Environment& environment = {},
              const Launch& launch = {});
   // The same with a function of this program in place of a program file: it runs in a child
@@ -53,6 +54,13 @@ class PtySession {
   // From now on the emulator's answers to queries are dropped, as by a terminal that never
   // answers.
   void IgnoreQueries() { answersQueries_ = false; }
+  // From now on the emulator plays a terminal without background-colour erase: what it
+  // erases (ED, EL, ECH) takes its default background, not the one in force.
+  void EraseInDefaultColour() { eraseInDefaultColour_ = true; }
+  // From now on the emulator ignores the switches to and from the alternate screen (1049, 1047
+  // and 47), as GNU screen does by default: the program draws on the normal screen, and the
+  // cursor stays where it was left.
+  void IgnoreAlternateScreen() { ignoreAlternateScreen_ = true; }
   void Signal(int signo);
   // Closes the terminal's master side, as a terminal window that is closed or an ssh link
   // that drops: the program gets SIGHUP and its terminal reads fail. Nothing is read after.
@@ -82,7 +90,7 @@ class PtySession {
   struct CellLook {
     int fgIndex = -1, bgIndex = -1;  // -1: the terminal's default colour, -2: a 24-bit colour
     uint32_t fgRgb = 0, bgRgb = 0;
-    bool bold = false, blink = false, reverse = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
   };
   CellLook Look(int row, int column) const;
   std::pair<int, int> Cursor() const;  // column, row
@@ -107,6 +115,10 @@ class PtySession {
   bool Pump(std::chrono::milliseconds wait);
   // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
   void PlayKittyKeyboard();
+  // Hands the output to the emulator, through the emulations asked for above.
+  void Feed(std::string_view bytes);
+  // The SGR that selects the background the emulator's pen has now.
+  std::string PenBackground() const;
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
 
@@ -122,6 +134,9 @@ class PtySession {
   bool kittyKeyboard_ = false;
   size_t kittyScanned_ = 0;
   std::vector<int> kittyStack_;
+  bool eraseInDefaultColour_ = false;
+  bool ignoreAlternateScreen_ = false;
+  std::string unfinishedSequence_;  // a control sequence that the last read cut short
 };
 
 }  // namespace v5::e2e

@@ -39,7 +39,10 @@ std::string FrameBuilder::LastFrameInPlace(const Screen& lastScreen) {
 std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen,
                                             std::optional<int> firstFreeRow) const {
   if (tooSmall_) return "";
-  return ScreenRenderer::RenderCopy(lastScreen, renderer_.mode(),
+  // Drawn where it stands on the terminal, it does not depend on where the cursor is: a
+  // terminal that ignored the switch to the alternate screen (GNU screen) has it anywhere on
+  // the last frame, which the copy then covers exactly.
+  return ScreenRenderer::RenderCopy(lastScreen, renderer_.mode(), renderer_.characterSet(),
                                     PlaceScreen(columns_, rows_, lastScreen), rows_, firstFreeRow);
 }
 

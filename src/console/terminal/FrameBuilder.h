@@ -16,7 +16,8 @@ namespace v5 {
 class FrameBuilder {
  public:
   // `eraseInColour`: the terminal erases characters in the background colour in force.
-  FrameBuilder(ColourMode mode, bool eraseInColour) : renderer_(mode, eraseInColour) {}
+  FrameBuilder(ColourMode mode, bool eraseInColour, const CharacterSet& characters = {})
+      : renderer_(mode, eraseInColour, characters) {}
 
   ColourMode colourMode() const { return renderer_.mode(); }
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "console/CodePage437.h"
-#include "console/Utf8.h"
-
 namespace v5 {
 namespace {
 
@@ -57,7 +54,8 @@ void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
 int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) const {
   if (!eraseInColour_) return 0;
   const ShownCell& first = next[(row - 1) * Screen::kColumns + column - 1];
-  // Reverse video is not the erased colour; monochrome shows light backgrounds so.
+  // Reverse video and underlining are not the erased colour; monochrome shows every
+  // background but black so.
   if (first.glyph != U' ' || (mode_ == ColourMode::kMonochrome && Background(first.attr) != 0)) {
     return 0;
   }
@@ -114,7 +112,7 @@ void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
     out += attr_ ? ChangeGraphics(*attr_, cell.attr, mode_) : SelectGraphics(cell.attr, mode_);
     attr_ = cell.attr;
   }
-  AppendUtf8(out, cell.glyph);
+  characters_.Append(out, cell.glyph);
   // Behind the last column the terminal's cursor waits to wrap: its place is not to be trusted.
   if (cursorColumn_ == Screen::kColumns)
     cursorColumn_ = 0, cursorRow_ = 0;
@@ -129,7 +127,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
       next[(row - 1) * Screen::kColumns + column - 1] =
-          ShownCell{GlyphOf(cell.ch), LookOf(cell, mode_)};
+          ShownCell{characters_.Shown(cell.ch), LookOf(cell, mode_)};
     }
   }
   const bool full = !shown_;
@@ -168,6 +166,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
       Put(out, next[index]);
     }
   }
+  characters_.LeaveAlternate(out);
   // A cursor on a row not shown waits at the nearest row that is.
   MoveTo(out, screen.cursorColumn(),
          std::clamp(screen.cursorRow(), placement_.firstRow, placement_.lastRow()));
@@ -184,8 +183,10 @@ bool ScreenRenderer::HasTextFromCursor(const Screen& screen) {
 }
 
 std::string ScreenRenderer::RenderCopy(const Screen& screen, ColourMode mode,
+                                       const CharacterSet& characters,
                                        const ScreenPlacement& placement, int terminalRows,
                                        std::optional<int> firstFreeRow) {
+  CharacterEncoder encoder(characters);
   std::string out = "\x1b[0m";
   // Line feeds on the terminal's last row push its rows up by as many as the copy needs free.
   const int feeds =
@@ -201,11 +202,12 @@ std::string ScreenRenderer::RenderCopy(const Screen& screen, ColourMode mode,
         out += SelectGraphics(shown, mode);
         attr = shown;
       }
-      AppendUtf8(out, GlyphOf(cell.ch));
+      encoder.Append(out, encoder.Shown(cell.ch));
     }
     out += "\x1b[0m";
     attr.reset();
   }
+  encoder.LeaveAlternate(out);
   const int cursorRow = std::clamp(screen.cursorRow(), placement.firstRow, placement.lastRow());
   out +=
       CursorTo(placement.TerminalColumn(screen.cursorColumn()), placement.TerminalRow(cursorRow));

@@ -7,6 +7,7 @@
 
 #include "console/Screen.h"
 #include "console/terminal/ScreenPlacement.h"
+#include "console/terminal/TerminalCharacters.h"
 #include "console/terminal/TerminalColours.h"
 
 namespace v5 {
@@ -17,18 +18,24 @@ namespace v5 {
 class ScreenRenderer {
  public:
   // `eraseInColour`: the terminal erases characters (ECH) in the background colour in force.
-  explicit ScreenRenderer(ColourMode mode, bool eraseInColour = false)
-      : mode_(mode), eraseInColour_(eraseInColour) {}
+  explicit ScreenRenderer(ColourMode mode, bool eraseInColour = false,
+                          const CharacterSet& characters = {})
+      : mode_(mode), eraseInColour_(eraseInColour), characters_(characters) {}
 
   ColourMode mode() const { return mode_; }
+  const CharacterSet& characterSet() const { return characters_.set(); }
   // Where the frames go from now on; a new place repaints every cell. The whole terminal at
   // first.
   void Place(const ScreenPlacement& placement);
   // The bytes that take the terminal from the last frame to this one. The first frame, and
   // the first after Invalidate, clears the whole terminal and paints every cell.
   std::string Render(const Screen& screen);
-  // The terminal's contents are unknown (it was resized, cleared or drawn over).
-  void Invalidate() { shown_.reset(); }
+  // The terminal's contents are unknown (it was resized, cleared or drawn over, or handed back
+  // and taken again).
+  void Invalidate() {
+    shown_.reset();
+    characters_.Forget();
+  }
 
   // The screen drawn once more where the placement puts it, for the terminal's normal screen
   // after the program ends, each row ending in the default colours. What the shell left on the
@@ -37,8 +44,8 @@ class ScreenRenderer {
   // where the model's cursor stands; when text stands from there onwards, to the start of the
   // next line instead, where the shell's prompt will not cover it.
   static std::string RenderCopy(const Screen& screen, ColourMode mode,
-                                const ScreenPlacement& placement, int terminalRows,
-                                std::optional<int> firstFreeRow);
+                                const CharacterSet& characters, const ScreenPlacement& placement,
+                                int terminalRows, std::optional<int> firstFreeRow);
   static bool HasTextFromCursor(const Screen& screen);
 
  private:
@@ -60,6 +67,7 @@ class ScreenRenderer {
 
   ColourMode mode_;
   bool eraseInColour_;
+  CharacterEncoder characters_;
   ScreenPlacement placement_;
   std::optional<ShownScreen> shown_;
   // Where the terminal's cursor stands, in screen columns and rows, and its colours; 0 and

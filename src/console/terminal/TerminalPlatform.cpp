@@ -53,12 +53,14 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo
       info_(info),
       keys_(inputFd, signals_, !inputIsTerminal_),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
-              info_.erasesInColour) {
+              info_.erasesInColour, info_.characters) {
   TakeTerminal();
   const StartUpAnswers answers = AskTerminal();
-  picture_ = PictureDisplay(ChoosePictureOutput(TerminalIdentityFromEnvironment(),
-                                                answers.deviceAttributes, frames_.colourMode(),
-                                                info_.colours));
+  PictureOutput output =
+      ChoosePictureOutput(TerminalIdentityFromEnvironment(), answers.deviceAttributes,
+                          frames_.colourMode(), info_.characters.utf8);
+  output.erasesInColour = info_.erasesInColour;
+  picture_ = PictureDisplay(output);
   // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
   if (answers.cursorRow && answers.cursorColumn) {
     firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);

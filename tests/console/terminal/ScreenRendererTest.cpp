@@ -110,7 +110,7 @@ TEST(ScreenRendererTest, CopyForTheNormalScreenStandsWhereTheScreenWasDrawn) {
        "\x1b[5;11H", "\x1b[6;15H"},
   };
   for (const Case& c : cases) {
-    const std::string out = ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, c.placement,
+    const std::string out = ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, {}, c.placement,
                                                        c.terminalRows, c.firstFreeRow);
     EXPECT_TRUE(out.starts_with("\x1b[0m" + c.start)) << c.what << ": " << out;
     EXPECT_NE(out.find(c.caret + "\x1b[0;37;40m^C"), std::string::npos) << c.what;
@@ -118,7 +118,7 @@ TEST(ScreenRendererTest, CopyForTheNormalScreenStandsWhereTheScreenWasDrawn) {
   }
   // Text from the cursor on: the shell's prompt goes to the next line.
   screen.MoveCursor(1, 3);
-  EXPECT_TRUE(ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, whole, 25, 1)
+  EXPECT_TRUE(ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, {}, whole, 25, 1)
                   .ends_with("\x1b[3H\r\n"));
 }
 
