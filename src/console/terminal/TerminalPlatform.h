@@ -14,14 +14,14 @@
 
 namespace v5 {
 
-// The console on a real terminal. The screen model is shown at the terminal's top left (on
-// its alternate screen where it has one); what changed is sent when the program waits for a
-// key, pauses or ends. Keys are the decoded bytes of the input, which is the terminal itself
-// or, in a script, a pipe. SIGINT, SIGTERM and SIGHUP are Ctrl-Break, and the terminal is given
-// back alike after each; a terminal that goes away (it can no longer be read or written) ends
-// the program without another byte written to it. At the end the last screen is
-// printed again on the normal screen, so that it stays visible with the cursor where the
-// model's cursor stands.
+// The console on a real terminal. The screen model is shown in the terminal's middle (on its
+// alternate screen where it has one); what changed is sent when the program waits for a key,
+// pauses, waits for a file (ShowNow) or ends. Keys are the decoded bytes of the input, which is
+// the terminal itself or, in a script, a pipe. SIGINT, SIGTERM and SIGHUP are Ctrl-Break, and
+// the terminal is given back alike after each; a terminal that goes away (it can no longer be
+// read or written) ends the program without another byte written to it. At the end the last
+// screen is drawn again on the normal screen where it stood, so that it stays visible with the
+// cursor where the model's cursor stands.
 class TerminalPlatform : public Platform {
  public:
   // Takes the terminal `outputFd`, which `info` describes, at once (raw mode, alternate
