@@ -1,0 +1,85 @@
+#include "WebPlatform.h"
+
+namespace v5 {
+namespace {
+
+// Pastes arrive between markers, so that the decoder takes them as text.
+constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
+
+}  // namespace
+
+// The widget erases in the colour in force, as xterm does.
+WebPlatform::WebPlatform(PageHost& page)
+    : page_(page), renderer_(ColourMode::kTrueColour, true), pending_(kBracketedPasteOn) {}
+
+void WebPlatform::Present(const Screen& screen) {
+  if (picture_) {
+    if (pictureShown_) page_.HidePicture();
+    picture_.reset();
+    pictureShown_ = false;
+  }
+  latest_ = screen;
+}
+
+void WebPlatform::ShowPicture(const Picture& picture) {
+  picture_ = picture;
+  pictureShown_ = false;
+  latest_.reset();  // the text screen is not shown again until the next Present
+}
+
+void WebPlatform::Flush() {
+  if (picture_ && !pictureShown_) {
+    page_.ShowPicture(*picture_);
+    pictureShown_ = true;
+  }
+  if (latest_) pending_ += renderer_.Render(*latest_);
+  if (!pending_.empty()) page_.WriteToTerminal(pending_);
+  pending_.clear();
+}
+
+// Each piece of input is complete (one key press or one paste), so a lone Esc is a key at
+// once: the decoder is asked as though its Esc timeout had passed since the piece arrived.
+void WebPlatform::TakeKeys(const std::string& input) {
+  inputTime_ += KeyDecoder::kEscTimeout;
+  decoder_.Feed(input, inputTime_);
+  inputTime_ += KeyDecoder::kEscTimeout;
+  while (const std::optional<KeyPress> key = decoder_.Next(inputTime_)) keys_.push_back(*key);
+}
+
+std::optional<KeyPress> WebPlatform::WaitKey() {
+  while (keys_.empty()) {
+    Flush();
+    TakeKeys(page_.WaitInput());
+  }
+  const KeyPress key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WebPlatform::Pause(int milliseconds) {
+  Flush();
+  page_.Sleep(milliseconds);
+}
+
+void WebPlatform::DiscardTypeAhead() {
+  keys_.clear();
+  decoder_.Clear();
+  page_.DiscardInput();
+}
+
+void WebPlatform::Finish(const Screen& lastScreen) {
+  if (finished_) return;
+  finished_ = true;
+  if (!picture_) {
+    latest_ = lastScreen;
+    // A report goes below the text that stands from the cursor onwards.
+    if (ScreenRenderer::HasTextFromCursor(lastScreen)) {
+      pending_ += renderer_.Render(lastScreen);
+      latest_.reset();
+      pending_ += "\x1b[0m\r\n";
+    }
+  }
+  Flush();
+}
+
+}  // namespace v5
