@@ -38,7 +38,9 @@ function chooseFiles() {
         const directory = await window.showDirectoryPicker({ id: 'v5-game', mode: 'readwrite' });
         resolve(new FolderFiles(directory));
       } catch (error) {
-        if (error.name !== 'AbortError') showStatus(`The folder cannot be opened: ${error.message}`);
+        if (error.name !== 'AbortError') {
+          showStatus(`The folder cannot be opened: ${error.message}`);
+        }
       }
     });
     fileButton.addEventListener('click', () => fileInput.click());
