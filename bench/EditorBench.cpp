@@ -4,7 +4,9 @@
 // - Time to the first frame, median of several runs: from the start to the title picture, from
 //   the key on the picture to the main menu, from the start to the menu with that key typed
 //   ahead, and the same menu drawn by a minimal program with hand-written escape sequences
-//   (v5bench-minimal-menu), measured in the same runs.
+//   (v5bench-minimal-menu), measured in the same runs. What the start-up's question to the
+//   terminal costs shows against the same runs with the terminal not asked (inside a
+//   multiplexer) and asked by a terminal that never answers.
 // - For single steps (first menu frame, redraw after "Invalid:", whole spells screen, one bar
 //   move, one echoed digit, a lone Esc in an entry): bytes sent, write calls, cells changed on
 //   the emulated screen, and a lower bound of the bytes for those changes (see LowerBound).
@@ -243,6 +245,12 @@ std::optional<Clock::time_point> FirstByteAfter(PtySession& session, size_t mark
   return at;
 }
 
+// Something of the title picture in the middle row: not only the first bytes, which may come
+// long before it.
+bool PictureShown(const PtySession& session) {
+  return session.Row(13).find_first_not_of(' ') != std::string::npos;
+}
+
 bool MenuShown(const PtySession& session) {
   return session.Text(10, 35, 10) == "Main  Menu" && session.Text(22, 36, 8) == "Command:";
 }
@@ -267,14 +275,35 @@ void End(PtySession& session) {
 
 struct StartUpTimes {
   std::vector<double> toPicture, keyToMenu, toMenuTypedAhead, minimalToMenu;
+  // The start-up's question to the terminal: not asked, and asked of a terminal that never
+  // answers, against toPicture, where libvterm answers at once.
+  std::vector<double> toPictureNotAsked, toPictureNoAnswer, toMenuTypedAheadNotAsked;
 };
+
+// Inside a multiplexer the terminal is not asked; the picture is drawn the same.
+const PtySession::Environment kAsked = {};
+const PtySession::Environment kNotAsked = {{"TMUX", "/tmp/v5bench/default,1,0"}};
+
+// From the start to the title picture drawn, on the terminal the arguments describe.
+void TimeToPicture(const PtySession::Environment& environment, bool answers,
+                   std::vector<double>& times) {
+  const Clock::time_point start = Clock::now();
+  PtySession session(kEditor, 80, 25, environment);
+  if (!answers) session.IgnoreQueries();
+  if (const auto picture = DrawnAt(session, [&] { return PictureShown(session); })) {
+    times.push_back(Milliseconds(*picture - start));
+  }
+  End(session);
+}
 
 void MeasureStartUp(int runs, StartUpTimes& times) {
   for (int run = 0; run < runs; ++run) {
+    TimeToPicture(kNotAsked, true, times.toPictureNotAsked);
+    TimeToPicture(kAsked, false, times.toPictureNoAnswer);
     {
       const Clock::time_point start = Clock::now();
       PtySession session(kEditor, 80, 25);
-      const auto picture = DrawnAt(session, [] { return true; });
+      const auto picture = DrawnAt(session, [&] { return PictureShown(session); });
       if (picture) times.toPicture.push_back(Milliseconds(*picture - start));
       const Clock::time_point key = Clock::now();
       session.Send(" ");
@@ -283,12 +312,13 @@ void MeasureStartUp(int runs, StartUpTimes& times) {
       }
       End(session);
     }
-    {
+    for (const bool asked : {true, false}) {
       const Clock::time_point start = Clock::now();
-      PtySession session(kEditor, 80, 25);
+      PtySession session(kEditor, 80, 25, asked ? kAsked : kNotAsked);
       session.Send(" ");
       if (const auto menu = DrawnAt(session, [&] { return MenuShown(session); })) {
-        times.toMenuTypedAhead.push_back(Milliseconds(*menu - start));
+        (asked ? times.toMenuTypedAhead : times.toMenuTypedAheadNotAsked)
+            .push_back(Milliseconds(*menu - start));
       }
       End(session);
     }
@@ -481,9 +511,15 @@ int main(int argc, char** argv) {
   std::printf("Time to the first frame, median of %d runs (ms)\n\n", runs);
   std::printf("| measure | median ms |\n|---|---:|\n");
   std::printf("| start to title picture drawn | %.1f |\n", Median(times.toPicture));
+  std::printf("| the same, terminal not asked (TMUX set) | %.1f |\n",
+              Median(times.toPictureNotAsked));
+  std::printf("| the same, terminal that never answers | %.1f |\n",
+              Median(times.toPictureNoAnswer));
   std::printf("| key on the picture to main menu drawn | %.1f |\n", Median(times.keyToMenu));
   std::printf("| start to main menu, key typed ahead (with the picture) | %.1f |\n",
               Median(times.toMenuTypedAhead));
+  std::printf("| the same, terminal not asked (TMUX set) | %.1f |\n",
+              Median(times.toMenuTypedAheadNotAsked));
   std::printf("| minimal program: start to the same menu drawn | %.1f |\n\n",
               Median(times.minimalToMenu));
   if (!measured) {

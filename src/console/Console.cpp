@@ -33,9 +33,16 @@ void Console::ClearScreen() { screen_.ClearScreen(); }
 
 void Console::MoveCursor(int column, int row) { screen_.MoveCursor(column, row); }
 
-void Console::SetTextColour(uint8_t colour) { screen_.SetTextColour(colour); }
+void Console::SetTextColour(TextColour colour) {
+  // The screen takes a colour above 15 as blinking, as the DOS console did.
+  constexpr uint8_t kBlink = 0x80;
+  screen_.SetTextColour(
+      static_cast<uint8_t>(static_cast<uint8_t>(colour.colour) | (colour.blinks ? kBlink : 0)));
+}
 
-void Console::SetBackground(uint8_t background) { screen_.SetBackground(background); }
+void Console::SetBackground(Cga background) {
+  screen_.SetBackground(static_cast<uint8_t>(background));
+}
 
 void Console::Emit(uint8_t ch) {
   if (screen_.Put(ch)) platform_.Beep();
@@ -60,7 +67,7 @@ void Console::EndLine() {
   CheckBreak();
 }
 
-void Console::WriteAt(uint8_t colour, uint8_t background, int column, int row,
+void Console::WriteAt(TextColour colour, Cga background, int column, int row,
                       std::string_view text) {
   SetTextColour(colour);
   SetBackground(background);
@@ -68,7 +75,7 @@ void Console::WriteAt(uint8_t colour, uint8_t background, int column, int row,
   WriteText(text);
 }
 
-void Console::WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
+void Console::WriteLineAt(TextColour colour, Cga background, int column, int row,
                           std::string_view text) {
   WriteAt(colour, background, column, row, text);
   EndLine();

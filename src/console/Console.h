@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/Cga.h"
 #include "console/LineBuffer.h"
 #include "console/Picture.h"
 #include "console/Platform.h"
@@ -23,7 +24,6 @@ class Console {
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
-  Platform& platform() { return platform_; }
   LineBuffer& lineBuffer() { return lineBuffer_; }
 
   void Initialise();
@@ -34,15 +34,14 @@ class Console {
   void SetTextWindow(int left, int top, int right, int bottom);
   void ClearScreen();
   void MoveCursor(int column, int row);
-  void SetTextColour(uint8_t colour);
-  void SetBackground(uint8_t background);
+  void SetTextColour(TextColour colour);
+  void SetBackground(Cga background);
   void WriteText(std::string_view text, int width = 0);
   void WriteNumber(int32_t n, int width = 0);
   void WriteCharacter(uint8_t ch, int width = 0);
   void EndLine();
-  void WriteAt(uint8_t colour, uint8_t background, int column, int row, std::string_view text);
-  void WriteLineAt(uint8_t colour, uint8_t background, int column, int row,
-                   std::string_view text);
+  void WriteAt(TextColour colour, Cga background, int column, int row, std::string_view text);
+  void WriteLineAt(TextColour colour, Cga background, int column, int row, std::string_view text);
   uint8_t ReadKey();
   // True between the 0 of a special key and the read that returns its scan code.
   bool scanCodePending() const { return pendingScanCode_ != 0; }

@@ -98,10 +98,4 @@ void Screen::ScrollWindowUp() {
   }
 }
 
-int CountChangedCells(const Screen& a, const Screen& b) {
-  int changed = 0;
-  for (size_t i = 0; i < a.cells_.size(); ++i) changed += a.cells_[i] == b.cells_[i] ? 0 : 1;
-  return changed;
-}
-
 }  // namespace v5

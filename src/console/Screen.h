@@ -60,9 +60,6 @@ class Screen {
   bool Put(uint8_t ch);
   void EndLine();
 
-  // Counts the cells in which two screens differ.
-  friend int CountChangedCells(const Screen& a, const Screen& b);
-
  private:
   static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
   void LineFeed();

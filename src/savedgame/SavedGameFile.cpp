@@ -97,10 +97,11 @@ void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedG
 
 void LoadSavedGame(Console& console, SavedGame& game, FileSystem& files) {
   console.ClearScreen();
-  console.WriteLineAt(4, 1, 27, 6, "Vornak V Character Editor.");
-  console.WriteLineAt(3, 0, 34, 7, "Version 1.27");
-  console.WriteLineAt(14, 0, 16, 12, "A free editor for your party, supplies and magic.");
-  console.WriteAt(0, 0, 40, 15, " ");
+  console.WriteLineAt(Cga::Red, Cga::Blue, 27, 6, "Vornak V Character Editor.");
+  console.WriteLineAt(Cga::Cyan, Cga::Black, 34, 7, "Version 1.27");
+  console.WriteLineAt(Cga::Yellow, Cga::Black, 16, 12,
+                      "A free editor for your party, supplies and magic.");
+  console.WriteAt(Cga::Black, Cga::Black, 40, 15, " ");
   ReadSavedGameFile(files, kSavedGameFileName, game.buffer);
   Unpack(game);
 }

@@ -12,11 +12,9 @@
 namespace v5 {
 namespace {
 
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kLightGrey = 15;
-constexpr uint8_t kLabelColour = 15;
-constexpr uint8_t kHelpColour = 2;
-constexpr uint8_t kPromptColour = 14;
+constexpr Cga kLabelColour = Cga::White;
+constexpr Cga kHelpColour = Cga::Green;
+constexpr Cga kPromptColour = Cga::Yellow;
 constexpr int kPromptRow = 20;
 constexpr int kNameLength = 8;
 
@@ -25,32 +23,32 @@ constexpr int kNameLength = 8;
 constexpr int32_t kLargestWord = 32767;
 
 struct ColouredWord {
-  uint8_t colour;
-  uint8_t background;
+  TextColour colour;
+  Cga background;
   const char* text;
 };
 
 ColouredWord HealthWord(uint8_t health) {
-  if (health == kHealthPoisoned) return {8, kLightGrey, "Poisoned"};
-  if (health == kHealthDead) return {132, kBlack, "Dead"};  // blinking red
-  return {2, kBlack, "Good Health"};
+  if (health == kHealthPoisoned) return {Cga::DarkGrey, Cga::LightGrey, "Poisoned"};
+  if (health == kHealthDead) return {Blinking(Cga::Red), Cga::Black, "Dead"};
+  return {Cga::Green, Cga::Black, "Good Health"};
 }
 
 ColouredWord GenderWord(uint8_t gender) {
-  return gender == kGenderMale ? ColouredWord{6, kBlack, "Male"}
-                               : ColouredWord{3, kBlack, "Female"};
+  return gender == kGenderMale ? ColouredWord{Cga::Brown, Cga::Black, "Male"}
+                               : ColouredWord{Cga::Cyan, Cga::Black, "Female"};
 }
 
 ColouredWord ClassWord(uint8_t characterClass) {
   switch (characterClass) {
     case kClassFighter:
-      return {11, kBlack, "Fighter"};
+      return {Cga::LightCyan, Cga::Black, "Fighter"};
     case kClassAvatar:
-      return {14, kBlack, "Avatar"};
+      return {Cga::Yellow, Cga::Black, "Avatar"};
     case kClassMagicUser:
-      return {12, kBlack, "Magic User"};
+      return {Cga::LightRed, Cga::Black, "Magic User"};
     default:
-      return {13, kBlack, "Bard"};
+      return {Cga::LightMagenta, Cga::Black, "Bard"};
   }
 }
 
@@ -70,19 +68,19 @@ void WriteStatistic(Console& console, std::string_view label, int32_t value) {
 void DrawCharacter(Console& console, const CharacterRecord& record) {
   console.ClearScreen();
 
-  console.WriteLineAt(kLabelColour, kBlack, 1, 5, "1.  Character Name : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 5, "1.  Character Name : ");
   // The name covers the label from its fifteenth column on.
-  console.WriteLineAt(1, kLightGrey, 15, 5, NameText(record.Name));
-  console.WriteLineAt(kLabelColour, kBlack, 1, 6, "2.  Health : ");
+  console.WriteLineAt(Cga::Blue, Cga::LightGrey, 15, 5, NameText(record.Name));
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 6, "2.  Health : ");
   WriteWordLineAt(console, 16, 6, HealthWord(record.Health));
-  console.WriteLineAt(kLabelColour, kBlack, 30, 6, "     Gender : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 30, 6, "     Gender : ");
   WriteWordLineAt(console, 45, 6, GenderWord(record.Gender));
 
-  console.WriteLineAt(kLabelColour, kBlack, 1, 7, "3.  Level : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 1, 7, "3.  Level : ");
   console.MoveCursor(14, 7);
   console.WriteNumber(record.Level);
   console.EndLine();
-  console.WriteLineAt(kLabelColour, kBlack, 17, 7, "    Class : ");
+  console.WriteLineAt(kLabelColour, Cga::Black, 17, 7, "    Class : ");
   WriteWordLineAt(console, 30, 7, ClassWord(record.Class));
 
   // The statistics keep the colours of the class name.
@@ -103,16 +101,16 @@ void DrawCharacter(Console& console, const CharacterRecord& record) {
   console.WriteText("   B.   Max Stats");
   console.EndLine();
 
-  console.WriteLineAt(kHelpColour, kBlack, 8, 14,
+  console.WriteLineAt(kHelpColour, Cga::Black, 8, 14,
                       "[Q] to quit, use <left> & <right> keys to change characters");
-  console.WriteLineAt(kHelpColour, kBlack, 8, 15,
+  console.WriteLineAt(kHelpColour, Cga::Black, 8, 15,
                       "NOTE:Stats Max 32 or beyond it will produce weak characters");
-  console.WriteLineAt(kHelpColour, kBlack, 31, 16, "Choose # to edit.");
-  console.WriteAt(13, kBlack, 36, kPromptRow, "Command:");
+  console.WriteLineAt(kHelpColour, Cga::Black, 31, 16, "Choose # to edit.");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, kPromptRow, "Command:");
 }
 
 void Rename(Console& console, CountedName& name) {
-  console.WriteAt(kPromptColour, kBlack, 24, kPromptRow, "Type your new name : ");
+  console.WriteAt(kPromptColour, Cga::Black, 24, kPromptRow, "Type your new name : ");
   const std::string text = ReadLine(console, kNameLength);
   // The save writes all eight positions and the next load reads all eight as the name, so the
   // positions behind a shorter name get zero bytes, the usual padding of a fixed-width name
@@ -125,7 +123,7 @@ void Rename(Console& console, CountedName& name) {
 // Asks for a number; returns it when it converts and lies within [lowest, highest].
 std::optional<int32_t> AskNumber(Console& console, int column, const char* prompt, int maxChars,
                                  int32_t lowest, int32_t highest) {
-  console.WriteAt(kPromptColour, kBlack, column, kPromptRow, prompt);
+  console.WriteAt(kPromptColour, Cga::Black, column, kPromptRow, prompt);
   const NumberEntry entry = ReadNumber(console, maxChars);
   if (entry.code != 0 || entry.value < lowest || entry.value > highest) return std::nullopt;
   return entry.value;
@@ -188,7 +186,7 @@ void EditCharacters(Console& console, SavedGame& game) {
         if (current == 1) {
           Rename(console, record.Name);
         } else {
-          console.WriteLineAt(kPromptColour, kBlack, 19, kPromptRow,
+          console.WriteLineAt(kPromptColour, Cga::Black, 19, kPromptRow,
                               "Sorry, you can only change your name.");
           console.Pause(500);
         }

@@ -22,7 +22,7 @@ constexpr ListLayout kLayout{"Equiptment List", 27, kEquipmentNames, kHelpLines}
 
 // Always cleared to black, whatever background the bar left in force.
 void DrawEquipmentScreen(Console& console, const SavedGame& game, const BarPosition& bar) {
-  console.SetBackground(0);
+  console.SetBackground(Cga::Black);
   console.ClearScreen();
   DrawThreeColumnList(console, kLayout, game.EquipmentCounts, bar);
 }
@@ -30,8 +30,8 @@ void DrawEquipmentScreen(Console& console, const SavedGame& game, const BarPosit
 // Every entry is stored, a failed conversion as its 0. The prompt stays on its line until
 // something overwrites it.
 void EditOneItem(Console& console, SavedGame& game, const BarPosition& bar) {
-  console.WriteAt(15, 0, 1, 23, "How many ");
-  console.WriteAt(14, 0, 10, 23, kEquipmentNames[bar.index - 1]);
+  console.WriteAt(Cga::White, Cga::Black, 1, 23, "How many ");
+  console.WriteAt(Cga::Yellow, Cga::Black, 10, 23, kEquipmentNames[bar.index - 1]);
   console.WriteText("s do you want? ");
   const NumberEntry entry = ReadNumber(console, 2);
   game.EquipmentCounts[bar.index] = static_cast<int16_t>(entry.value);
@@ -39,7 +39,7 @@ void EditOneItem(Console& console, SavedGame& game, const BarPosition& bar) {
 }
 
 void ChangeAllItems(Console& console, SavedGame& game) {
-  console.WriteAt(15, 0, 1, 23, "Change all items to? ");
+  console.WriteAt(Cga::White, Cga::Black, 1, 23, "Change all items to? ");
   const NumberEntry entry = ReadNumber(console, 2);
   game.EquipmentCounts.Fill(static_cast<int16_t>(entry.value));
 }

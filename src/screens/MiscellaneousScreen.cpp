@@ -30,8 +30,8 @@ constexpr int kLargestAccepted = 9999;  // for every supply; two characters keep
 
 void DrawScreen(Console& console, const SavedGame& game) {
   console.ClearScreen();
-  console.WriteLineAt(4, 1, 30, 5, "Miscellaneous  Items");
-  console.SetTextColour(14);
+  console.WriteLineAt(Cga::Red, Cga::Blue, 30, 5, "Miscellaneous  Items");
+  console.SetTextColour(Cga::Yellow);
   // The narrow window makes each line end start the next one at column 31.
   console.SetTextWindow(31, 8, 56, 14);
   for (const Supply& supply : kSupplies) {
@@ -40,9 +40,10 @@ void DrawScreen(Console& console, const SavedGame& game) {
     console.EndLine();
   }
   console.SetTextWindow(1, 1, Screen::kColumns, Screen::kRows);
-  console.WriteLineAt(10, 0, 26, 17, "[Q] to quit, Choose # to edit");
-  console.WriteLineAt(10, 0, 21, 18, "[M] for Max Values, [R] to reset values");
-  console.WriteAt(13, 0, 36, 22, "Command:");
+  console.WriteLineAt(Cga::LightGreen, Cga::Black, 26, 17, "[Q] to quit, Choose # to edit");
+  console.WriteLineAt(Cga::LightGreen, Cga::Black, 21, 18,
+                      "[M] for Max Values, [R] to reset values");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 22, "Command:");
 }
 
 void EnterAmount(Console& console, SavedGame& game, const Supply& supply) {
@@ -80,7 +81,7 @@ void EditMiscellaneous(Console& console, SavedGame& game) {
         quit = true;
         break;
       default:
-        console.WriteAt(12, 0, 36, 22, "Invalid:");
+        console.WriteAt(Cga::LightRed, Cga::Black, 36, 22, "Invalid:");
         console.Pause(500);
         break;
     }

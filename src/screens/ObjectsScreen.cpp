@@ -41,31 +41,33 @@ void DrawObjectLine(Console& console, SavedGame& game, int k) {
 }
 
 void DrawObjectsScreen(Console& console, SavedGame& game) {
-  console.SetBackground(0);
+  console.SetBackground(Cga::Black);
   console.ClearScreen();
-  console.WriteLineAt(4, 1, 34, 3, "Objects List");
-  console.SetTextColour(14);
+  console.WriteLineAt(Cga::Red, Cga::Blue, 34, 3, "Objects List");
+  console.SetTextColour(Cga::Yellow);
   for (int k = 1; k <= kObjectCount; ++k) DrawObjectLine(console, game, k);
-  console.WriteLineAt(2, 0, 9, 22, "[Q] to quit, Up/Down cursor moves bar, Left/Right cursor");
-  console.WriteLineAt(2, 0, 10, 23, "Yes/No, <Return> to edits stat,<F1> Default, <F2> Max");
+  console.WriteLineAt(Cga::Green, Cga::Black, 9, 22,
+                      "[Q] to quit, Up/Down cursor moves bar, Left/Right cursor");
+  console.WriteLineAt(Cga::Green, Cga::Black, 10, 23,
+                      "Yes/No, <Return> to edits stat,<F1> Default, <F2> Max");
 }
 
 void SwitchFlag(Console& console, SavedGame& game, int k) {
   int16_t& entry = game.ObjectCounts[k];
   entry = static_cast<int16_t>(kObjectYes - entry);
-  console.WriteLineAt(4, 0, 28, RowOf(k), entry == kObjectYes ? "Yes" : " No");
+  console.WriteLineAt(Cga::Red, Cga::Black, 28, RowOf(k), entry == kObjectYes ? "Yes" : " No");
 }
 
 void EditCount(Console& console, SavedGame& game, int k) {
-  console.WriteAt(15, 0, 1, kPromptRow, "How many ");
-  console.WriteAt(14, 0, 10, kPromptRow, NameOf(k));
+  console.WriteAt(Cga::White, Cga::Black, 1, kPromptRow, "How many ");
+  console.WriteAt(Cga::Yellow, Cga::Black, 10, kPromptRow, NameOf(k));
   console.WriteText("s do you want? ");
   const NumberEntry entry = ReadNumber(console, 2);
   // The code is not consulted: an entry that does not convert gives 0, which is stored.
   if (entry.value >= 0 && entry.value <= 99) {
     game.ObjectCounts[k] = static_cast<int16_t>(entry.value);
   }
-  console.SetTextColour(4);
+  console.SetTextColour(Cga::Red);
   console.MoveCursor(29, RowOf(k));
   console.WriteNumber(game.ObjectCounts[k], 2);
   console.EndLine();
@@ -90,10 +92,10 @@ void EditObjects(Console& console, SavedGame& game) {
   DrawObjectsScreen(console, game);
   bool quit = false;
   while (!quit) {
-    console.WriteLineAt(11, 1, kNameColumn, RowOf(previous), NameOf(previous));
-    console.WriteLineAt(1, 15, kNameColumn, RowOf(current), NameOf(current));
+    console.WriteLineAt(Cga::LightCyan, Cga::Blue, kNameColumn, RowOf(previous), NameOf(previous));
+    console.WriteLineAt(Cga::Blue, Cga::LightGrey, kNameColumn, RowOf(current), NameOf(current));
     previous = current;
-    console.WriteAt(13, 0, 36, 24, "Command: ");
+    console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 24, "Command: ");
     switch (console.ReadKey()) {
       case kScanUp:
         current = current == 1 ? kObjectCount : current - 1;

@@ -19,13 +19,16 @@ constexpr int kListLength = 8;
 constexpr int kNameWidth = 14;
 constexpr int kPromptRow = 17;
 
-struct BarPosition {
+// The bar stands on one name: the list it is in (told by the list's column), the row and the
+// index within the list.
+struct ReagentsBar {
   int row = kFirstRow;
   int column = kReagentColumn;
   int index = 1;
 };
 
-using ListCounts = NumberedTable<int16_t, kListLength>;
+// The counts of one of the three lists, which are all as long.
+using CountsOfOneList = NumberedTable<int16_t, kListLength>;
 
 const std::array<std::string_view, kListLength>& NamesAt(int column) {
   if (column == kReagentColumn) return kReagentNames;
@@ -33,13 +36,13 @@ const std::array<std::string_view, kListLength>& NamesAt(int column) {
   return kPotionNames;
 }
 
-ListCounts& CountsAt(SavedGame& game, int column) {
+CountsOfOneList& CountsAt(SavedGame& game, int column) {
   if (column == kReagentColumn) return game.ReagentCounts;
   if (column == kScrollColumn) return game.ScrollCounts;
   return game.PotionCounts;
 }
 
-std::string_view NameAt(const BarPosition& at) {
+std::string_view NameAt(const ReagentsBar& at) {
   return NamesAt(at.column).at(static_cast<size_t>(at.index - 1));
 }
 
@@ -54,10 +57,10 @@ void DrawCell(Console& console, int r, std::string_view name, int16_t count) {
 
 void DrawWholeScreen(Console& console, SavedGame& game) {
   console.ClearScreen();
-  console.WriteLineAt(4, 1, kReagentColumn, 2, "Reagents");
-  console.WriteLineAt(4, 1, kScrollColumn, 2, "Scrolls");
-  console.WriteLineAt(4, 1, kPotionColumn, 2, "Potions");
-  console.SetTextColour(14);
+  console.WriteLineAt(Cga::Red, Cga::Blue, kReagentColumn, 2, "Reagents");
+  console.WriteLineAt(Cga::Red, Cga::Blue, kScrollColumn, 2, "Scrolls");
+  console.WriteLineAt(Cga::Red, Cga::Blue, kPotionColumn, 2, "Potions");
+  console.SetTextColour(Cga::Yellow);
   console.EndLine();
   for (int r = 1; r <= kListLength; ++r) {
     for (int column : {kReagentColumn, kScrollColumn, kPotionColumn}) {
@@ -66,23 +69,24 @@ void DrawWholeScreen(Console& console, SavedGame& game) {
     }
     console.EndLine();
   }
-  console.WriteLineAt(2, 0, 12, 21, "[Q] to quit, [F1] to Change all, [F2] to Reset all");
-  console.WriteLineAt(2, 0, 18, 22, "Cursor keys moves bar, Return edits stat");
+  console.WriteLineAt(Cga::Green, Cga::Black, 12, 21,
+                      "[Q] to quit, [F1] to Change all, [F2] to Reset all");
+  console.WriteLineAt(Cga::Green, Cga::Black, 18, 22, "Cursor keys moves bar, Return edits stat");
 }
 
 bool Acceptable(const NumberEntry& entry) {
   return entry.code == 0 && entry.value >= 0 && entry.value <= 99;
 }
 
-void EditOneCount(Console& console, SavedGame& game, const BarPosition& at) {
-  console.WriteAt(15, 0, 1, kPromptRow, "How many ");
-  console.WriteAt(14, 0, 10, kPromptRow, NameAt(at));
-  console.SetTextColour(15);
+void EditOneCount(Console& console, SavedGame& game, const ReagentsBar& at) {
+  console.WriteAt(Cga::White, Cga::Black, 1, kPromptRow, "How many ");
+  console.WriteAt(Cga::Yellow, Cga::Black, 10, kPromptRow, NameAt(at));
+  console.SetTextColour(Cga::White);
   console.WriteText("s do you want? ");
   const NumberEntry entry = ReadNumber(console, 2);
   if (!Acceptable(entry)) return;
   CountsAt(game, at.column)[at.index] = static_cast<int16_t>(entry.value);
-  console.SetTextColour(4);
+  console.SetTextColour(Cga::Red);
   console.MoveCursor(at.column + kNameWidth, at.row);
   console.WriteNumber(entry.value, 2);
   console.EndLine();
@@ -95,13 +99,13 @@ void SetAllCounts(SavedGame& game, int16_t value) {
 }
 
 void ChangeAll(Console& console, SavedGame& game) {
-  console.WriteAt(14, 0, 1, kPromptRow, "Change all to what? ");
+  console.WriteAt(Cga::Yellow, Cga::Black, 1, kPromptRow, "Change all to what? ");
   const NumberEntry entry = ReadNumber(console, 2);
   if (Acceptable(entry)) SetAllCounts(game, static_cast<int16_t>(entry.value));
   DrawWholeScreen(console, game);
 }
 
-void MoveBar(BarPosition& bar, uint8_t code) {
+void MoveReagentsBar(ReagentsBar& bar, uint8_t code) {
   switch (code) {
     case kScanRight:
       bar.column += kListSpacing;
@@ -127,16 +131,16 @@ void MoveBar(BarPosition& bar, uint8_t code) {
 }  // namespace
 
 void EditReagentsScrollsPotions(Console& console, SavedGame& game) {
-  BarPosition current;
-  BarPosition previous;
+  ReagentsBar current;
+  ReagentsBar previous;
   DrawWholeScreen(console, game);
   bool quit = false;
   while (!quit) {
-    console.WriteLineAt(11, 1, previous.column, previous.row, NameAt(previous));
-    console.WriteLineAt(14, 0, current.column, current.row, NameAt(current));
+    console.WriteLineAt(Cga::LightCyan, Cga::Blue, previous.column, previous.row, NameAt(previous));
+    console.WriteLineAt(Cga::Yellow, Cga::Black, current.column, current.row, NameAt(current));
     previous = current;
-    console.WriteAt(15, 0, 1, kPromptRow, std::string(50, ' '));
-    console.WriteAt(13, 0, 36, 19, "Command:");
+    console.WriteAt(Cga::White, Cga::Black, 1, kPromptRow, std::string(50, ' '));
+    console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 19, "Command:");
     const uint8_t code = console.ReadKey();
     switch (code) {
       case 'Q':
@@ -147,7 +151,7 @@ void EditReagentsScrollsPotions(Console& console, SavedGame& game) {
       case kScanLeft:
       case kScanUp:
       case kScanDown:
-        MoveBar(current, code);
+        MoveReagentsBar(current, code);
         break;
       case kReturn:
         EditOneCount(console, game, previous);

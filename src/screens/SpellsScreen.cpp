@@ -31,18 +31,18 @@ void DrawSpellsScreen(Console& console, const SavedGame& game, const BarPosition
 
 // Every entry is stored, a failed conversion as its 0.
 void EditOneSpell(Console& console, SavedGame& game, const BarPosition& bar) {
-  console.WriteAt(15, 0, 1, 23, "How many ");
-  console.WriteAt(14, 0, 10, 23, kSpellNames[bar.index - 1]);
-  console.SetTextColour(15);
+  console.WriteAt(Cga::White, Cga::Black, 1, 23, "How many ");
+  console.WriteAt(Cga::Yellow, Cga::Black, 10, 23, kSpellNames[bar.index - 1]);
+  console.SetTextColour(Cga::White);
   console.WriteText(" do you want?");
   const NumberEntry entry = ReadNumber(console, 2);
   game.SpellCounts[bar.index] = static_cast<int16_t>(entry.value);
   WriteCountAtBar(console, bar, game.SpellCounts[bar.index]);
-  console.WriteLineAt(15, 0, 1, 23, std::string(47, ' '));
+  console.WriteLineAt(Cga::White, Cga::Black, 1, 23, std::string(47, ' '));
 }
 
 void ChangeAllSpells(Console& console, SavedGame& game) {
-  console.WriteAt(15, 0, 1, 23, "Change all spell numbers to? ");
+  console.WriteAt(Cga::White, Cga::Black, 1, 23, "Change all spell numbers to? ");
   const NumberEntry entry = ReadNumber(console, 2);
   if (entry.code == 0 && entry.value >= 0 && entry.value < 100) {
     game.SpellCounts.Fill(static_cast<int16_t>(entry.value));
@@ -61,7 +61,7 @@ void EditSpells(Console& console, SavedGame& game) {
     // Up-cased, so the lower-case letters act like the capitals and their special keys.
     const uint8_t code = UpCase(console.ReadKey());
     RepaintBar(console, kSpellNames, previous, current);
-    console.SetTextColour(15);
+    console.SetTextColour(Cga::White);
     previous = current;
     switch (code) {
       case kReturn:

@@ -26,9 +26,9 @@ void WriteCell(Console& console, int index, std::string_view name, int16_t count
 void PaintName(Console& console, ListNames names, const BarPosition& at, bool highlighted) {
   // The bar covers the name's own characters, not the blanks behind it.
   if (highlighted) {
-    console.WriteLineAt(1, 15, at.column, at.row, names[at.index - 1]);
+    console.WriteLineAt(Cga::Blue, Cga::LightGrey, at.column, at.row, names[at.index - 1]);
   } else {
-    console.WriteLineAt(11, 1, at.column, at.row, names[at.index - 1]);
+    console.WriteLineAt(Cga::LightCyan, Cga::Blue, at.column, at.row, names[at.index - 1]);
   }
 }
 
@@ -36,8 +36,8 @@ void PaintName(Console& console, ListNames names, const BarPosition& at, bool hi
 
 void DrawThreeColumnList(Console& console, const ListLayout& layout, const ListCounts& counts,
                          const BarPosition& bar) {
-  console.WriteLineAt(4, 1, layout.titleColumn, 1, layout.title);
-  console.SetTextColour(14);
+  console.WriteLineAt(Cga::Red, Cga::Blue, layout.titleColumn, 1, layout.title);
+  console.SetTextColour(Cga::Yellow);
   for (int row = 1; row <= kRowsPerColumn; ++row) {
     for (int index = row; index <= kListEntries; index += kRowsPerColumn) {
       WriteCell(console, index, layout.names[index - 1], counts[index]);
@@ -45,7 +45,7 @@ void DrawThreeColumnList(Console& console, const ListLayout& layout, const ListC
     console.EndLine();
   }
   for (const ListHelpLine& line : layout.helpLines) {
-    console.WriteLineAt(2, 0, line.column, line.row, line.text);
+    console.WriteLineAt(Cga::Green, Cga::Black, line.column, line.row, line.text);
   }
   PaintName(console, layout.names, bar, true);
 }
@@ -97,11 +97,11 @@ bool MoveBar(BarPosition& bar, uint8_t code) {
 }
 
 void WriteCommandPrompt(Console& console) {
-  console.WriteAt(13, 0, 36, 24, "Command: ");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 24, "Command: ");
 }
 
 void WriteCountAtBar(Console& console, const BarPosition& bar, int16_t count) {
-  console.SetTextColour(4);
+  console.SetTextColour(Cga::Red);
   console.MoveCursor(bar.column + kListNameWidth, bar.row);
   console.WriteNumber(count, 3);
 }

@@ -8,8 +8,8 @@ namespace {
 struct ClosingLine {
   int row;
   int column;
-  uint8_t colour;
-  uint8_t background;
+  Cga colour;
+  Cga background;
   std::string_view text;
 };
 
@@ -22,14 +22,18 @@ static_assert(kContactLead.size() == kContactColumn - 1);
 static_assert(kContact.size() == 35);
 
 constexpr ClosingLine kClosingLines[] = {
-    {3, 24, 14, 1, "I hope you enjoyed this program!"},
-    {5, 31, 15, 14, "Call these boards:"},  // background 14 shows as 6, brown
-    {7, 1, 13, 0, "v5editor: the Vornak V character editor, rebuilt for today's terminals."},
-    {8, 1, 11, 0, "Free software: the source, its tests and its notes travel with every copy."},
-    {9, 1, 14, 0, "README.md tells the keys, the files, the error numbers and how to build it."},
-    {kContactRow, 1, 15, 0,
+    {3, 24, Cga::Yellow, Cga::Blue, "I hope you enjoyed this program!"},
+    {5, 31, Cga::White, Cga::Brown, "Call these boards:"},
+    {7, 1, Cga::LightMagenta, Cga::Black,
+     "v5editor: the Vornak V character editor, rebuilt for today's terminals."},
+    {8, 1, Cga::LightCyan, Cga::Black,
+     "Free software: the source, its tests and its notes travel with every copy."},
+    {9, 1, Cga::Yellow, Cga::Black,
+     "README.md tells the keys, the files, the error numbers and how to build it."},
+    {kContactRow, 1, Cga::White, Cga::Black,
      "Send your comments: the project page named in README.md; every one is read."},
-    {13, 1, 15, 0, "Donations Really Appreciated of Any Kind of Fund.  Thank You."},
+    {13, 1, Cga::White, Cga::Black,
+     "Donations Really Appreciated of Any Kind of Fund.  Thank You."},
 };
 
 constexpr int kEffectPause = 200;
@@ -41,8 +45,9 @@ void ClosingScreen(Console& console) {
   for (const ClosingLine& line : kClosingLines) {
     console.WriteLineAt(line.colour, line.background, line.column, line.row, line.text);
   }
-  for (uint8_t colour = 1; colour <= 15; ++colour) {
-    console.WriteAt(colour, 0, kContactColumn, kContactRow, kContact);
+  // Every colour but black, in the order of their numbers.
+  for (int colour = static_cast<int>(Cga::Blue); colour <= static_cast<int>(Cga::White); ++colour) {
+    console.WriteAt(static_cast<Cga>(colour), Cga::Black, kContactColumn, kContactRow, kContact);
     console.Pause(kEffectPause);
   }
   console.EndLine();

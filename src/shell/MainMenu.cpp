@@ -14,35 +14,35 @@ namespace {
 struct MenuLine {
   int column;
   int row;
-  uint8_t colour;
-  uint8_t background;
+  Cga colour;
+  Cga background;
   const char* text;
 };
 
 constexpr MenuLine kMenuLines[] = {
-    {27, 4, 4, 1, "Vornak 5  Character Editor"},
-    {18, 5, 14, 0, "Rebuilt for today's terminals by the v5editor project"},
-    {24, 6, 12, 0, "Free software under the MIT licence"},
-    {35, 10, 1, 15, "Main  Menu"},
-    {21, 12, 15, 0, "1.  Edit Character"},
-    {21, 13, 14, 0, "2.  Edit Spells"},
-    {21, 14, 13, 0, "3.  Edit Equipment"},
-    {21, 15, 12, 0, "4.  Edit Objects"},
-    {21, 16, 11, 0, "5.  Edit Reagents/Scrolls/Potions"},
-    {21, 17, 10, 0, "6.  Edit Miscellaneous"},
-    {21, 18, 9, 0, "7.  Save Stats"},
-    {21, 19, 6, 0, "8.  Quit Editor"},
-    {21, 20, 5, 0, "9.  Reload file"},
+    {27, 4, Cga::Red, Cga::Blue, "Vornak 5  Character Editor"},
+    {18, 5, Cga::Yellow, Cga::Black, "Rebuilt for today's terminals by the v5editor project"},
+    {24, 6, Cga::LightRed, Cga::Black, "Free software under the MIT licence"},
+    {35, 10, Cga::Blue, Cga::LightGrey, "Main  Menu"},
+    {21, 12, Cga::White, Cga::Black, "1.  Edit Character"},
+    {21, 13, Cga::Yellow, Cga::Black, "2.  Edit Spells"},
+    {21, 14, Cga::LightMagenta, Cga::Black, "3.  Edit Equipment"},
+    {21, 15, Cga::LightRed, Cga::Black, "4.  Edit Objects"},
+    {21, 16, Cga::LightCyan, Cga::Black, "5.  Edit Reagents/Scrolls/Potions"},
+    {21, 17, Cga::LightGreen, Cga::Black, "6.  Edit Miscellaneous"},
+    {21, 18, Cga::LightBlue, Cga::Black, "7.  Save Stats"},
+    {21, 19, Cga::Brown, Cga::Black, "8.  Quit Editor"},
+    {21, 20, Cga::Magenta, Cga::Black, "9.  Reload file"},
 };
 
 void DrawMenu(Console& console) {
   // White on black first, so that the clearing leaves a black screen whatever came before.
-  console.WriteLineAt(15, 0, 1, 1, " ");
+  console.WriteLineAt(Cga::White, Cga::Black, 1, 1, " ");
   console.ClearScreen();
   for (const MenuLine& line : kMenuLines) {
     console.WriteLineAt(line.colour, line.background, line.column, line.row, line.text);
   }
-  console.WriteAt(13, 0, 36, 22, "Command:");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 22, "Command:");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
         EditMiscellaneous(console, game);
         break;
       case '7':
-        console.WriteAt(15, 0, 32, 22, "Saving to disk. ");
+        console.WriteAt(Cga::White, Cga::Black, 32, 22, "Saving to disk. ");
         SaveSavedGame(game, files);
         break;
       case '8':
@@ -81,7 +81,7 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
         LoadSavedGame(console, game, files);
         break;
       default:
-        console.WriteAt(12, 0, 36, 23, "Invalid:");
+        console.WriteAt(Cga::LightRed, Cga::Black, 36, 23, "Invalid:");
         break;
     }
   }

@@ -66,7 +66,7 @@ TEST(KeyReaderTest, KeyboardThatGoesAwayEndsAsABreak) {
 TEST(KeyReaderTest, PausePresentsScreenFirst) {
   ScriptedPlatform platform;
   Console console(platform);
-  console.WriteAt(12, 0, 36, 22, "Invalid:");
+  console.WriteAt(Cga::LightRed, Cga::Black, 36, 22, "Invalid:");
   console.Pause(500);
   ASSERT_EQ(platform.pauses().size(), 1u);
   EXPECT_EQ(platform.pauses()[0].milliseconds, 500);

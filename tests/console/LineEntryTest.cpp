@@ -30,8 +30,8 @@ std::string Repeat(char ch, int n) {
 }
 
 TEST_F(LineEntryTest, EchoesInCurrentColoursAndEndsTheLine) {
-  console.SetTextColour(14);
-  console.SetBackground(1);
+  console.SetTextColour(Cga::Yellow);
+  console.SetBackground(Cga::Blue);
   EXPECT_EQ(Enter("Anna"), "Anna");
   EXPECT_EQ(console.screen().Text(5, 10, 13), "Anna");
   EXPECT_EQ(console.screen().At(10, 5).attr, MakeAttribute(14, 1));
@@ -52,7 +52,7 @@ TEST_F(LineEntryTest, BackspaceAndCtrlSEraseTheLastCharacter) {
 }
 
 TEST_F(LineEntryTest, BackspaceOnEmptyLineDoesNothing) {
-  console.WriteAt(7, 0, 1, 5, "Question:");
+  console.WriteAt(Cga::LightGrey, Cga::Black, 1, 5, "Question:");
   EXPECT_EQ(Enter("\b\b1"), "1");
   EXPECT_EQ(console.screen().Text(5, 1, 10), "Question:1");
 }
@@ -86,7 +86,7 @@ TEST_F(LineEntryTest, FullLineIgnoresFurtherCharactersAndWraps) {
 }
 
 TEST_F(LineEntryTest, ReturnOnTheLastRowScrolls) {
-  console.WriteAt(7, 0, 1, 24, "above");
+  console.WriteAt(Cga::LightGrey, Cga::Black, 1, 24, "above");
   console.MoveCursor(1, 25);
   platform.Type("9").Press(Character(kReturn));
   EXPECT_EQ(ReadLine(console, 2), "9");

@@ -18,7 +18,7 @@ class ConsoleTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleTest, WriteAtSetsColoursMovesAndLeavesCursorBehindText) {
-  console.WriteAt(1, 15, 35, 10, "Main  Menu");
+  console.WriteAt(Cga::Blue, Cga::White, 35, 10, "Main  Menu");
   EXPECT_EQ(screen().Text(10, 35, 44), "Main  Menu");
   EXPECT_EQ(screen().At(35, 10).attr, MakeAttribute(1, 7));  // background 15 counts as 7
   EXPECT_EQ(screen().cursorColumn(), 45);
@@ -27,8 +27,8 @@ TEST_F(ConsoleTest, WriteAtSetsColoursMovesAndLeavesCursorBehindText) {
 }
 
 TEST_F(ConsoleTest, WriteLineAtOnBottomRowScrollsWholeScreen) {
-  console.WriteAt(14, 0, 1, 2, "second row");
-  console.WriteLineAt(2, 1, 1, 25, "bottom");
+  console.WriteAt(Cga::Yellow, Cga::Black, 1, 2, "second row");
+  console.WriteLineAt(Cga::Green, Cga::Blue, 1, 25, "bottom");
   EXPECT_EQ(screen().Text(1, 1, 10), "second row");
   EXPECT_EQ(screen().Text(24, 1, 6), "bottom");
   EXPECT_EQ(screen().At(1, 25), (Cell{' ', MakeAttribute(2, 1)}));
@@ -37,31 +37,31 @@ TEST_F(ConsoleTest, WriteLineAtOnBottomRowScrollsWholeScreen) {
 }
 
 TEST_F(ConsoleTest, ClearScreenUsesCurrentBackground) {
-  console.WriteAt(13, 0, 36, 22, "Command:");
+  console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 22, "Command:");
   console.ClearScreen();
   EXPECT_EQ(screen().At(80, 25), (Cell{' ', MakeAttribute(13, 0)}));
-  console.WriteAt(14, 1, 1, 1, "x");
+  console.WriteAt(Cga::Yellow, Cga::Blue, 1, 1, "x");
   console.ClearScreen();
   for (int row : {1, 13, 25}) EXPECT_EQ(Background(screen().At(40, row).attr), 1);
   EXPECT_EQ(screen().cursorColumn(), 1);
   EXPECT_EQ(screen().cursorRow(), 1);
 }
 
-TEST_F(ConsoleTest, TextColourAbove15BlinksUntilNextColour) {
-  console.SetBackground(0);
-  console.SetTextColour(132);
+TEST_F(ConsoleTest, BlinkingTextColourBlinksUntilNextColour) {
+  console.SetBackground(Cga::Black);
+  console.SetTextColour(Blinking(Cga::Red));
   console.WriteText("Dead");
   EXPECT_TRUE(Blinks(screen().At(1, 1).attr));
   EXPECT_EQ(Foreground(screen().At(1, 1).attr), 4);
-  console.SetTextColour(2);
+  console.SetTextColour(Cga::Green);
   console.WriteText("ok");
   EXPECT_FALSE(Blinks(screen().At(5, 1).attr));
   EXPECT_EQ(Foreground(screen().At(5, 1).attr), 2);
 }
 
 TEST_F(ConsoleTest, BackgroundCountsOnlyThreeLowBitsAndKeepsForeground) {
-  console.SetTextColour(20);  // blinking red
-  console.SetBackground(14);
+  console.SetTextColour(Blinking(Cga::Red));
+  console.SetBackground(Cga::Yellow);  // shows as brown
   EXPECT_EQ(screen().attribute(), MakeAttribute(4, 6, true));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ConsoleTest, TextWindowConfinesCursorClearingAndWrapping) {
   EXPECT_EQ(screen().At(31, 9).ch, 'c');
   EXPECT_EQ(screen().At(57, 8).ch, ' ');
 
-  console.SetBackground(2);
+  console.SetBackground(Cga::Green);
   console.ClearScreen();
   EXPECT_EQ(Background(screen().At(31, 8).attr), 2);
   EXPECT_EQ(Background(screen().At(30, 8).attr), 0);
@@ -165,7 +165,7 @@ TEST_F(ConsoleTest, WidthsOfTextNumbersAndCharacters) {
 
 TEST_F(ConsoleTest, SwitchToTextModeRestoresInitialState) {
   console.SetTextWindow(5, 5, 10, 10);
-  console.WriteAt(14, 1, 2, 2, "x");
+  console.WriteAt(Cga::Yellow, Cga::Blue, 2, 2, "x");
   console.SwitchToTextMode();
   EXPECT_EQ(screen().attribute(), Screen::kInitialAttribute);
   EXPECT_EQ(screen().windowLeft(), 1);

@@ -20,9 +20,7 @@
 namespace v5::e2e {
 namespace {
 
-void WriteBack(const char* bytes, size_t length, void* user) {
-  // The emulator's answers to queries go back to the program, as a terminal's would.
-  const int master = *static_cast<int*>(user);
+void WriteBack(const char* bytes, size_t length, int master) {
   while (length > 0) {
     const ssize_t n = ::write(master, bytes, length);
     if (n <= 0) return;
@@ -54,7 +52,7 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
-  vterm_output_set_callback(vterm_, WriteBack, &master_);
+  vterm_output_set_callback(vterm_, Answer, this);
 
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -79,7 +77,13 @@ PtySession::~PtySession() {
 }
 
 void PtySession::Send(std::string_view bytes) {
-  WriteBack(bytes.data(), bytes.size(), &master_);
+  WriteBack(bytes.data(), bytes.size(), master_);
+}
+
+void PtySession::Answer(const char* bytes, size_t length, void* user) {
+  // The emulator's answers to queries go back to the program, as a terminal's would.
+  const auto* session = static_cast<const PtySession*>(user);
+  if (session->answersQueries_) WriteBack(bytes, length, session->master_);
 }
 
 void PtySession::Signal(int signo) {

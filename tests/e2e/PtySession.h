@@ -29,6 +29,9 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(std::string_view bytes);
+  // From now on the emulator's answers to queries are dropped, as by a terminal that never
+  // answers.
+  void IgnoreQueries() { answersQueries_ = false; }
   void Signal(int signo);
   // Closes the terminal's master side, as a terminal window that is closed or an ssh link
   // that drops: the program gets SIGHUP and its terminal reads fail. Nothing is read after.
@@ -73,6 +76,8 @@ class PtySession {
  private:
   // One read of the program's output, waiting at most `wait`; false at its end.
   bool Pump(std::chrono::milliseconds wait);
+  // The emulator's callback for what it sends back: the answers to queries.
+  static void Answer(const char* bytes, size_t length, void* session);
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -82,6 +87,7 @@ class PtySession {
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string output_;
+  bool answersQueries_ = true;
 };
 
 }  // namespace v5::e2e

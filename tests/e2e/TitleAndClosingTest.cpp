@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PtySession.h"
@@ -83,6 +84,37 @@ TEST_F(TitleAndClosingTest, PictureThenMenuThenClosingScreen) {
   EXPECT_EQ(session.Text(13, 1, 61),
             "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
   EXPECT_EQ(session.Look(12, 21).fgRgb, 0xFFFFFFu);
+}
+
+size_t CountOf(const std::string& text, std::string_view part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(TitleAndClosingTest, TerminalIsAskedOnceAtTheStartWhetherItAnswersOrNot) {
+  directory_.WriteFile("v5editor.dat", BandedPicture());
+  for (bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "a terminal that answers" : "a terminal that never answers");
+    PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
+    if (!answers) session.IgnoreQueries();
+    ASSERT_TRUE(session.WaitUntil([&] { return ShownColour(session, 3, 40) == 0x00AA00; }));
+    // Redrawn at a new size, the picture needs no second question.
+    session.Resize(100, 30);
+    ASSERT_TRUE(session.WaitUntil([&] { return ShownColour(session, 1, 12) == 0x00AA00; }));
+    session.Resize(80, 25);
+    session.Send("x");
+    ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
+    EXPECT_EQ(CountOf(session.output(), "\x1b[c"), 1u);
+
+    // A key typed at once, before the question is answered or given up, is kept: it takes the
+    // picture away.
+    PtySession typedAhead(kEditor, 80, 25);
+    if (!answers) typedAhead.IgnoreQueries();
+    typedAhead.Send("x");
+    ASSERT_TRUE(typedAhead.WaitForText(10, 35, "Main  Menu"));
+    EXPECT_EQ(CountOf(typedAhead.output(), "\x1b[c"), 1u);
+  }
 }
 
 TEST_F(TitleAndClosingTest, ShortPictureStaysInViewWithTheReportBelow) {

@@ -17,8 +17,8 @@ class ClosingScreenTest : public ::testing::Test {
   // and its last prompt's colours (on black) in force.
   void AfterTheMenu() {
     console.Initialise();
-    console.WriteLineAt(12, 3, 1, 20, "left over from an earlier screen");
-    console.WriteAt(13, 0, 36, 22, "Command:");
+    console.WriteLineAt(Cga::LightRed, Cga::Cyan, 1, 20, "left over from an earlier screen");
+    console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 22, "Command:");
   }
 };
 

@@ -29,7 +29,7 @@ struct ListScreenSession {
   Console console{platform};
   SavedGame game;
 
-  ListScreenSession() { console.WriteAt(13, 0, 36, 22, "Command:"); }
+  ListScreenSession() { console.WriteAt(Cga::LightMagenta, Cga::Black, 36, 22, "Command:"); }
 
   ListScreenSession& Press(std::initializer_list<KeyPress> keys) {
     for (KeyPress key : keys) platform.Press(key);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/CodePage437.h"
+#include "console/Utf8.h"
 
 namespace v5 {
 namespace {
@@ -17,17 +18,25 @@ struct SpecialKey {
   uint8_t plain, shift, ctrl, alt;
 };
 
-constexpr SpecialKey kUp{72, 72, 141, 152}, kDown{80, 80, 145, 160}, kLeft{75, 75, 115, 155},
-    kRight{77, 77, 116, 157}, kHome{71, 71, 119, 151}, kEnd{79, 79, 117, 159},
-    kPgUp{73, 73, 132, 153}, kPgDn{81, 81, 118, 161}, kInsert{82, 82, 146, 162},
-    kDelete{83, 83, 147, 163}, kF11{133, 135, 137, 139}, kF12{134, 136, 138, 140};
+constexpr SpecialKey kUp{kScanUp, kScanUp, kScanCtrlUp, kScanAltUp},
+    kDown{kScanDown, kScanDown, kScanCtrlDown, kScanAltDown},
+    kLeft{kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft},
+    kRight{kScanRight, kScanRight, kScanCtrlRight, kScanAltRight},
+    kHome{kScanHome, kScanHome, kScanCtrlHome, kScanAltHome},
+    kEnd{kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd},
+    kPgUp{kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp},
+    kPgDn{kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn},
+    kInsert{kScanInsert, kScanInsert, kScanCtrlInsert, kScanAltInsert},
+    kDelete{kScanDelete, kScanDelete, kScanCtrlDelete, kScanAltDelete},
+    kF11{kScanF11, kScanShiftF11, kScanCtrlF11, kScanAltF11},
+    kF12{kScanF12, kScanShiftF12, kScanCtrlF12, kScanAltF12};
 
-constexpr SpecialKey FunctionKey(int n) {  // F1 to F10
+constexpr SpecialKey FunctionKey(int n) {  // F1 to F12
   if (n == 11) return kF11;
   if (n == 12) return kF12;
   const auto i = static_cast<uint8_t>(n - 1);
-  return SpecialKey{static_cast<uint8_t>(59 + i), static_cast<uint8_t>(84 + i),
-                    static_cast<uint8_t>(94 + i), static_cast<uint8_t>(104 + i)};
+  return SpecialKey{static_cast<uint8_t>(kScanF1 + i), static_cast<uint8_t>(kScanShiftF1 + i),
+                    static_cast<uint8_t>(kScanCtrlF1 + i), static_cast<uint8_t>(kScanAltF1 + i)};
 }
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
@@ -158,7 +167,7 @@ Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
     static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
     return Key(consumed, WithModifier(kArrows[final - 'a'], 2));
   }
-  if (final == 'Z') return Key(consumed, Special(15));  // Shift-Tab
+  if (final == 'Z') return Key(consumed, Special(kScanShiftTab));
   // A first parameter other than 1 marks an answer, such as the cursor report ESC [ 12;40 R.
   if (first == 1) {
     if (const std::optional<SpecialKey> key = LetterKey(final)) {
@@ -225,37 +234,17 @@ Decoded DecodeEscape(std::string_view bytes, const DecodeOptions& options) {
   return Key(1, Character(kEsc));
 }
 
-bool IsContinuation(char c) {
-  return (static_cast<uint8_t>(c) & 0xC0) == 0x80;
-}
-
 Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
-  const auto lead = static_cast<uint8_t>(bytes[0]);
-  // The length of a UTF-8 sequence from its lead byte, and the lead's bits of the code point.
-  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-  char32_t point = lead & (0x7F >> length);
-  bool valid = length > 0;
-  for (size_t i = 1; valid && i < length; ++i) {
-    if (i == bytes.size()) {
-      if (!options.final) return Incomplete();
-      valid = false;
-    } else if (IsContinuation(bytes[i])) {
-      point = (point << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3F);
-    } else {
-      valid = false;
-    }
-  }
-  if (valid) {
-    const std::optional<uint8_t> code = CodeOfGlyph(point);
+  const Utf8Character character = DecodeUtf8Character(bytes);
+  if (character.kind == Utf8Character::Kind::kIncomplete && !options.final) return Incomplete();
+  if (character.kind == Utf8Character::Kind::kComplete) {
+    const std::optional<uint8_t> code = CodeOfGlyph(character.point);
     // Only the characters 128 to 255: the shapes of the control codes are no keys.
-    if (code && *code >= 128) return Key(length, Character(*code));
-    return Nothing(length);
+    if (code && *code >= 128) return Key(character.length, Character(*code));
+    return Nothing(character.length);
   }
   // Not UTF-8: a terminal that sends Alt as the eighth bit.
-  const uint8_t scan = AltScanCode(static_cast<char>(lead & 0x7F));
+  const uint8_t scan = AltScanCode(static_cast<char>(bytes[0] & 0x7F));
   return scan != 0 ? Key(1, Special(scan)) : Nothing(1);
 }
 
@@ -284,14 +273,14 @@ Decoded DecodeKey(std::string_view bytes, const DecodeOptions& options) {
     if (static_cast<uint8_t>(bytes[0]) >= 0x80) return DecodeHighByte(bytes, text);
     if (bytes[0] == '\r' || bytes[0] == '\n') return DecodeLineEnd(bytes, text);
     // A zero byte is no character: pasted, it is the Ctrl-@ it is when typed.
-    if (bytes[0] == 0) return Key(1, Special(3));
+    if (bytes[0] == 0) return Key(1, Special(kScanCtrlAt));
     return Key(1, Character(static_cast<uint8_t>(bytes[0])));
   }
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == kEsc) return DecodeEscape(bytes, options);
   if (first >= 0x80) return DecodeHighByte(bytes, options);
-  if (first == 127 || first == kBackspace) return Key(1, Character(kBackspace));
-  if (first == 0) return Key(1, Special(3));  // Ctrl-@ on the PC
+  if (first == kDel || first == kBackspace) return Key(1, Character(kBackspace));
+  if (first == 0) return Key(1, Special(kScanCtrlAt));
   if (first == '\r' || first == '\n') return DecodeLineEnd(bytes, options);
   return Key(1, Character(first));
 }

@@ -58,8 +58,9 @@ KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
     if (ready == 0) {
       const int timeout = MillisecondsUntil(deadline);
       if (timeout != 0 && beforeBlocking && !drawn) {
-        // Drawing may read the terminal itself (a query's answer, with keys typed meanwhile
-        // kept for later): look again before blocking.
+        // What runs before blocking may itself have taken bytes from the input (an answer,
+        // with keys typed meanwhile kept for later), or taken long enough for keys to come:
+        // look again before blocking.
         drawn = true;
         beforeBlocking();
         continue;

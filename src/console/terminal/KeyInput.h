@@ -38,7 +38,6 @@ class KeyInput {
   // Reads bytes until `terminator` follows `prefix`, for at most the time given; returns the
   // answer from the prefix to the terminator. Every other byte stays for the key decoder.
   std::optional<std::string> ReadAnswer(std::string_view prefix, char terminator, TimePoint until);
-  bool ended() const { return ended_; }
 
  private:
   // Reads what is there; false at the end of the input.

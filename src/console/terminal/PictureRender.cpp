@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -160,50 +161,58 @@ std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+// Owners of the encoder's objects, each freed by the function that belongs to it.
+template <auto kFree>
+struct Freer {
+  template <typename T>
+  void operator()(T* object) const {
+    kFree(object);
+  }
+};
+template <typename T, auto kFree>
+using Owned = std::unique_ptr<T, Freer<kFree>>;
+void FreeString(GString* string) {
+  g_string_free(string, TRUE);
+}
+
 // Runs the encoder over the scaled pixels; the result is the image, or for symbols the rows
 // of cells separated by line feeds.
 std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& placement,
                    const PictureOutput& output) {
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  const Owned<ChafaSymbolMap, chafa_symbol_map_unref> symbols(chafa_symbol_map_new());
   // The upper and lower half blocks are the VHALF ones, the left and right halves HHALF; the
   // quadrants add the rest of the sixteen ways to split a cell in four, where the font has them.
   int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF |
              CHAFA_SYMBOL_TAG_HHALF;
   if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(tags));
+  chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, ChafaModeFor(output.mode));
-  chafa_canvas_config_set_canvas_mode(config, output.mode == PictureMode::kSymbols
-                                                  ? CanvasModeFor(output.colours)
-                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_geometry(config, placement.pixelWidth / placement.cellWidth,
+  const Owned<ChafaCanvasConfig, chafa_canvas_config_unref> config(chafa_canvas_config_new());
+  chafa_canvas_config_set_pixel_mode(config.get(), ChafaModeFor(output.mode));
+  chafa_canvas_config_set_canvas_mode(config.get(), output.mode == PictureMode::kSymbols
+                                                        ? CanvasModeFor(output.colours)
+                                                        : CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_geometry(config.get(), placement.pixelWidth / placement.cellWidth,
                                    placement.pixelHeight / placement.cellHeight);
-  chafa_canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
+  chafa_canvas_config_set_cell_geometry(config.get(), placement.cellWidth, placement.cellHeight);
   // Its preprocessing turns brown into bright red in the indexed modes.
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   // Where a cell holds three colours, the median keeps its two among the picture's own.
-  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
   // Tries every symbol for every cell; the picture is small enough for that.
-  chafa_canvas_config_set_work_factor(config, 1.0f);
-  chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
-  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  chafa_canvas_config_set_optimizations(config.get(), CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
+  chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
 
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+  const Owned<ChafaCanvas, chafa_canvas_unref> canvas(chafa_canvas_new(config.get()));
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                placement.pixelWidth, placement.pixelHeight,
                                placement.pixelWidth * 4);
-  ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
-  GString* printed = chafa_canvas_print(canvas, info);
-  std::string bytes(printed->str, printed->len);
-
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  chafa_symbol_map_unref(symbols);
-  return bytes;
+  const Owned<ChafaTermInfo, chafa_term_info_unref> info(
+      chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  const Owned<GString, FreeString> printed(chafa_canvas_print(canvas.get(), info.get()));
+  return std::string(printed->str, printed->len);
 }
 
 }  // namespace

@@ -4,23 +4,25 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 
-#include "console/terminal/SizeNotice.h"
 #include "console/terminal/TerminalMode.h"
 
 namespace v5 {
 namespace {
 
 constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
-// The primary device attributes; terminals that can show sixel list 4 in their answer.
-constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
-constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
 constexpr std::string_view kBracketedPasteOff = "\x1b[?2004l";
+// How long the terminal may take to answer at start-up; one that never answers delays the
+// first frame by this much.
+constexpr auto kAnswerWait = std::chrono::milliseconds(200);
 
-// The terminal's size in cells, with the size of a cell in pixels where the terminal tells.
-TerminalCells MeasureCells(int fd) {
+// The terminal's size in cells, with the size of a cell in pixels where the terminal tells;
+// 80 x 25 where it does not tell its size.
+TerminalCells MeasureTerminal(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
   TerminalCells cells{size.ws_col, size.ws_row, 0, 0};
@@ -46,9 +48,10 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
       inputIsTerminal_(::isatty(inputFd) != 0),
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),
-      renderer_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
-                info_.erasesInColour) {
+      frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
+              info_.erasesInColour) {
   TakeTerminal();
+  picture_ = PictureDisplay(AskPictureOutput());
 }
 
 TerminalPlatform::~TerminalPlatform() {
@@ -58,48 +61,52 @@ TerminalPlatform::~TerminalPlatform() {
 void TerminalPlatform::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
   EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_));
-  Send(info_.enterAltScreen);
-  Send(kBracketedPasteOn);
-  renderer_.Invalidate();
+  frames_.Queue(info_.enterAltScreen);
+  frames_.Queue(kBracketedPasteOn);
+  frames_.Invalidate();
   CheckSize();
 }
 
-TerminalSize TerminalPlatform::Size() const {
-  winsize size{};
-  if (::ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
-    return TerminalSize{};
+// The answer is read here, before anything waits for keys, and nowhere else; keys typed
+// meanwhile are kept for WaitKey.
+PictureOutput TerminalPlatform::AskPictureOutput() {
+  const TerminalIdentity identity = TerminalIdentityFromEnvironment();
+  std::optional<std::string> attributes;
+  if (inputIsTerminal_ && DeviceAttributesMatter(identity, frames_.colourMode())) {
+    frames_.Queue(kDeviceAttributesQuery);
+    Write(frames_.TakeFrame());
+    if (!gone_) {
+      attributes = keys_.ReadAnswer(kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd,
+                                    KeyDecoder::Clock::now() + kAnswerWait);
+    }
   }
-  return TerminalSize{size.ws_col, size.ws_row};
+  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.colours);
 }
 
 void TerminalPlatform::CheckSize() {
-  const TerminalSize size = Size();
-  tooSmall_ = size.columns < Screen::kColumns || size.rows < Screen::kRows;
-  renderer_.Invalidate();
-  if (!tooSmall_) {
-    pictureShown_ = false;  // drawn again, at the new size, with the next flush
-    return;
-  }
-  if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it
-    askedToGrow_ = true;
-    Send("\x1b[8;" + std::to_string(std::max(size.rows, Screen::kRows)) + ';' +
-         std::to_string(std::max(size.columns, Screen::kColumns)) + 't');
-  }
-  Send(RenderSizeNotice(size.columns, size.rows));
-}
-
-void TerminalPlatform::Send(std::string_view bytes) {
-  pending_.append(bytes);
+  const TerminalCells size = MeasureTerminal(outputFd_);
+  frames_.Resize(size.columns, size.rows);
+  // The picture is drawn again, at the new size, with the next frame; a terminal too small
+  // keeps its notice until it has grown.
+  if (!frames_.tooSmall()) picture_.Invalidate();
 }
 
 void TerminalPlatform::Flush() {
-  DrawPictureIfDue();
-  if (!tooSmall_ && latest_) pending_ += renderer_.Render(*latest_);
-  std::string_view left = pending_;
-  while (!left.empty() && !gone_) {
-    const ssize_t n = ::write(outputFd_, left.data(), left.size());
+  std::string bytes = frames_.TakeFrame();
+  bytes += PictureIfDue();
+  Write(bytes);
+}
+
+std::string TerminalPlatform::PictureIfDue() {
+  if (!picture_.due() || frames_.tooSmall() || gone_) return "";
+  return picture_.Draw(MeasureTerminal(outputFd_));
+}
+
+void TerminalPlatform::Write(std::string_view bytes) {
+  while (!bytes.empty() && !gone_) {
+    const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n > 0) {
-      left.remove_prefix(static_cast<size_t>(n));
+      bytes.remove_prefix(static_cast<size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd writable{outputFd_, POLLOUT, 0};  // a terminal someone left non-blocking
       ::poll(&writable, 1, 1000);
@@ -109,19 +116,17 @@ void TerminalPlatform::Flush() {
       gone_ = true;
     }
   }
-  pending_.clear();
   if (gone_) ForgetTerminalOutput();
 }
 
 void TerminalPlatform::Present(const Screen& screen) {
-  if (picture_) {
-    // The renderer repaints every cell over it; kitty's images need taking away as well.
-    if (pictureShown_) Send(RemovePicture(pictureOutput_->mode));
-    Send(info_.showCursor);
-    picture_.reset();
-    renderer_.Invalidate();
+  if (picture_.showing()) {
+    // The frame repaints every cell over it; kitty's images need taking away as well.
+    frames_.Queue(picture_.Hide());
+    frames_.Queue(info_.showCursor);
+    frames_.Invalidate();
   }
-  latest_ = screen;
+  frames_.ShowScreen(screen);
 }
 
 bool TerminalPlatform::BreakRequested() const {
@@ -143,8 +148,8 @@ void TerminalPlatform::HandleSignals(unsigned events) {
     // The shell may have changed the terminal while the program was stopped.
     RestoreTerminal();
     ReenterRawMode();
-    Send(info_.enterAltScreen);
-    Send(kBracketedPasteOn);
+    frames_.Queue(info_.enterAltScreen);
+    frames_.Queue(kBracketedPasteOn);
     CheckSize();
   }
   if (events & SignalWatch::kResize) CheckSize();
@@ -159,7 +164,7 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
     switch (event.kind) {
       case KeyInput::Event::Kind::kKey:
         // Keys typed while the screen cannot be seen are not acted on.
-        if (!tooSmall_) return event.key;
+        if (!frames_.tooSmall()) return event.key;
         break;
       case KeyInput::Event::Kind::kSignals:
         HandleSignals(event.signals);
@@ -193,79 +198,34 @@ void TerminalPlatform::DiscardTypeAhead() {
 }
 
 void TerminalPlatform::Beep() {
-  Send("\a");
-}
-
-PictureOutput TerminalPlatform::ChoosePictureOutputHere() {
-  const TerminalIdentity identity = TerminalIdentityFromEnvironment();
-  std::optional<std::string> attributes;
-  // A multiplexer answers for itself, so asking it tells nothing of the terminal outside.
-  if (!InsideMultiplexer(identity)) {
-    attributes = Query(kDeviceAttributesQuery, "\x1b[?", 'c', kDeviceAttributesWait);
-  }
-  return ChoosePictureOutput(identity, attributes, renderer_.mode(), info_.colours);
+  frames_.Queue("\a");
 }
 
 // Like a frame, the picture goes out only when the program is about to wait: a key typed
-// ahead replaces it before anyone could see it, and then neither the query nor the drawing is
-// needed.
+// ahead replaces it before anyone could see it, and then it is never drawn.
 void TerminalPlatform::ShowPicture(const Picture& picture) {
-  picture_ = picture;
-  pictureShown_ = false;
-  latest_.reset();  // the text screen is not shown again until the next Present
-  renderer_.Invalidate();
-}
-
-void TerminalPlatform::DrawPictureIfDue() {
-  // A terminal too small keeps its notice; the picture follows when it has grown.
-  if (!picture_ || pictureShown_ || tooSmall_ || gone_) return;
-  pictureShown_ = true;
-  if (!pictureOutput_) pictureOutput_ = ChoosePictureOutputHere();
-  DrawPicture();
-}
-
-void TerminalPlatform::DrawPicture() {
-  // The graphics mode had no cursor.
-  WriteRaw(RenderPicture(*picture_, *pictureOutput_, MeasureCells(outputFd_)) + "\x1b[?25l");
-}
-
-void TerminalPlatform::WriteRaw(std::string_view bytes) {
-  Send(bytes);
-  std::optional<Screen> held = std::move(latest_);
-  latest_.reset();
-  Flush();
-  latest_ = std::move(held);
-}
-
-std::optional<std::string> TerminalPlatform::Query(std::string_view query,
-                                                   std::string_view answerPrefix, char terminator,
-                                                   std::chrono::milliseconds timeout) {
-  if (!inputIsTerminal_ || gone_) return std::nullopt;
-  WriteRaw(query);
-  return keys_.ReadAnswer(answerPrefix, terminator, KeyDecoder::Clock::now() + timeout);
+  picture_.Show(picture);
+  frames_.HideScreen();  // the text screen is not shown again until the next Present
+  frames_.Invalidate();
 }
 
 // Ends with the picture still in view (the program ended before the text screen came) and the
 // cursor on a fresh line below it, where the run-time error report then appears.
 void TerminalPlatform::FinishOverPicture() {
-  pending_.clear();
-  latest_.reset();
+  frames_.DropQueued();
   // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
-  DrawPictureIfDue();
-  const TerminalCells cells = MeasureCells(outputFd_);
+  Write(PictureIfDue());
+  const TerminalCells cells = MeasureTerminal(outputFd_);
   if (info_.leaveAltScreen.empty()) {
-    if (!tooSmall_) Send("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
-    Flush();
+    if (!frames_.tooSmall()) Write("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
     RestoreTerminal();
     return;
   }
   RestoreTerminal();
-  if (!tooSmall_) {
+  if (!frames_.tooSmall()) {
     // Leaving the alternate screen took the picture with it: print it again, short enough
     // that the report and the line after it fit below.
-    Send(RenderPictureAsLines(*picture_, pictureOutput_->colours, pictureOutput_->quadrants, cells,
-                              std::max(cells.rows - 2, 1)));
-    Flush();
+    Write(picture_.AsLines(cells, std::max(cells.rows - 2, 1)));
   }
 }
 
@@ -277,30 +237,20 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
     RestoreTerminal();
     return;
   }
-  if (picture_) {
+  if (picture_.showing()) {
     FinishOverPicture();
     return;
   }
   if (info_.leaveAltScreen.empty()) {
-    // No alternate screen: the last frame already stands on the normal screen.
-    latest_ = lastScreen;
-    Flush();
-    if (!tooSmall_ && ScreenRenderer::HasTextFromCursor(lastScreen)) {
-      latest_.reset();
-      Send("\r\n");
-      Flush();
-    }
+    // No alternate screen: the last frame stands on the normal screen.
+    Write(frames_.LastFrameInPlace(lastScreen));
     RestoreTerminal();
     return;
   }
-  pending_.clear();
+  frames_.DropQueued();
   RestoreTerminal();
   // Leaving the alternate screen uncovered the normal one: print the last screen there.
-  if (!tooSmall_) {
-    latest_.reset();
-    Send(ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode()));
-    Flush();
-  }
+  Write(frames_.LastScreenAsLines(lastScreen));
 }
 
 }  // namespace v5

@@ -1,24 +1,17 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/Platform.h"
+#include "console/terminal/FrameBuilder.h"
 #include "console/terminal/KeyInput.h"
-#include "console/terminal/PictureMode.h"
-#include "console/terminal/PictureRender.h"
-#include "console/terminal/ScreenRenderer.h"
+#include "console/terminal/PictureDisplay.h"
 #include "console/terminal/TerminalInfo.h"
 #include "console/terminal/TerminalSignals.h"
 
 namespace v5 {
-
-struct TerminalSize {
-  int columns = 80;
-  int rows = 25;
-};
 
 // The console on a real terminal. The screen model is shown at the terminal's top left (on
 // its alternate screen where it has one); what changed is sent when the program waits for a
@@ -29,7 +22,8 @@ struct TerminalSize {
 // model's cursor stands.
 class TerminalPlatform : public Platform {
  public:
-  // Takes the terminal `outputFd` at once (raw mode, alternate screen).
+  // Takes the terminal `outputFd` at once (raw mode, alternate screen) and asks it what it
+  // can show: the only time the terminal's answers are read.
   TerminalPlatform(int inputFd, int outputFd);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
@@ -44,34 +38,17 @@ class TerminalPlatform : public Platform {
   void ShowPicture(const Picture& picture) override;
   void Finish(const Screen& lastScreen) override;
 
-  // Primitives for pictures and other output the screen model does not describe.
-
-  // Sends bytes to the terminal at once, after whatever output is waiting. Nothing is sent
-  // once the terminal has gone away.
-  void WriteRaw(std::string_view bytes);
-  // Sends a query and reads the answer: the bytes from `answerPrefix` up to and including
-  // `terminator`, waiting at most `timeout`. Keys typed meanwhile are kept for WaitKey.
-  // Nothing when the terminal did not answer in time (or the input is not the terminal).
-  std::optional<std::string> Query(std::string_view query, std::string_view answerPrefix,
-                                   char terminator, std::chrono::milliseconds timeout);
-  // The terminal's size now, in character cells.
-  TerminalSize Size() const;
-  // The next Present clears the terminal and paints every cell, as after drawing over it.
-  void ForceFullRepaint() { renderer_.Invalidate(); }
-  ColourMode colourMode() const { return renderer_.mode(); }
-  const TerminalInfo& info() const { return info_; }
-
  private:
   void TakeTerminal();
+  PictureOutput AskPictureOutput();
   void CheckSize();
+  // Sends the next frame, with the picture where it is due.
   void Flush();
-  void Send(std::string_view bytes);
+  std::string PictureIfDue();
+  // Writes the bytes to the terminal; nothing once it has gone away.
+  void Write(std::string_view bytes);
   // Acts on the signals that are no break: stop, continue, resize, hang-up.
   void HandleSignals(unsigned events);
-  PictureOutput ChoosePictureOutputHere();
-  // Draws the picture on show to fit the terminal as it is now.
-  void DrawPicture();
-  void DrawPictureIfDue();
   void FinishOverPicture();
 
   int outputFd_;
@@ -79,14 +56,8 @@ class TerminalPlatform : public Platform {
   TerminalInfo info_;
   SignalWatch signals_;
   KeyInput keys_;
-  ScreenRenderer renderer_;
-  std::optional<Screen> latest_;
-  std::string pending_;             // bytes waiting for the next flush
-  std::optional<Picture> picture_;  // on show in place of the screen until the next Present
-  std::optional<PictureOutput> pictureOutput_;  // chosen when the first picture is drawn
-  bool pictureShown_ = false;                   // the picture stands on the terminal
-  bool tooSmall_ = false;
-  bool askedToGrow_ = false;
+  FrameBuilder frames_;
+  PictureDisplay picture_;
   bool gone_ = false;  // the terminal hung up or cannot be written
   bool finished_ = false;
 };

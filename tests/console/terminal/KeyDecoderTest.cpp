@@ -154,6 +154,7 @@ TEST(KeyDecoderTest, CharactersControlsAndUtf8) {
        {'x'}},
       {"utf-8", "smiley is a shape, not a key", "\xe2\x98\xba", {}},
       {"utf-8", "emoji", "\xf0\x9f\x98\x80", {}},
+      {"utf-8", "an overlong e acute is no character", "\xe0\x83\xa9", {}},
       {"unknown",
        "focus report ignored",
        "\x1b[I"
