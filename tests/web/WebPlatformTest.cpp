@@ -55,14 +55,14 @@ TEST(WebPlatformTest, WhatChangedGoesOutOnlyWhenTheProgramWaits) {
   WebPlatform platform(page);
   Console console(platform);
   console.Initialise();
-  console.WriteAt(14, 1, 10, 5, "first");
-  console.WriteAt(14, 1, 10, 6, "second");
+  console.WriteAt(Cga::Yellow, Cga::Blue, 10, 5, "first");
+  console.WriteAt(Cga::Yellow, Cga::Blue, 10, 6, "second");
   EXPECT_EQ(page.written, "");
   console.ReadKey();
   ASSERT_EQ(page.writtenAtWait.size(), 1u);
   EXPECT_NE(page.writtenAtWait[0].find("first"), std::string::npos);
   EXPECT_NE(page.writtenAtWait[0].find("second"), std::string::npos);
-  console.WriteAt(14, 1, 10, 7, "third");
+  console.WriteAt(Cga::Yellow, Cga::Blue, 10, 7, "third");
   console.Pause(500);
   EXPECT_EQ(page.sleeps, std::vector<int>{500});
   EXPECT_NE(page.written.find("third"), std::string::npos);

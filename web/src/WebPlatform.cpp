@@ -9,8 +9,9 @@ constexpr std::string_view kBracketedPasteOn = "\x1b[?2004h";
 }  // namespace
 
 // The widget erases in the colour in force, as xterm does.
-WebPlatform::WebPlatform(PageHost& page)
-    : page_(page), renderer_(ColourMode::kTrueColour, true), pending_(kBracketedPasteOn) {}
+WebPlatform::WebPlatform(PageHost& page) : page_(page), frames_(ColourMode::kTrueColour, true) {
+  frames_.Queue(kBracketedPasteOn);
+}
 
 void WebPlatform::Present(const Screen& screen) {
   if (picture_) {
@@ -18,13 +19,13 @@ void WebPlatform::Present(const Screen& screen) {
     picture_.reset();
     pictureShown_ = false;
   }
-  latest_ = screen;
+  frames_.ShowScreen(screen);
 }
 
 void WebPlatform::ShowPicture(const Picture& picture) {
   picture_ = picture;
   pictureShown_ = false;
-  latest_.reset();  // the text screen is not shown again until the next Present
+  frames_.HideScreen();  // the text screen is not shown again until the next Present
 }
 
 void WebPlatform::Flush() {
@@ -32,9 +33,8 @@ void WebPlatform::Flush() {
     page_.ShowPicture(*picture_);
     pictureShown_ = true;
   }
-  if (latest_) pending_ += renderer_.Render(*latest_);
-  if (!pending_.empty()) page_.WriteToTerminal(pending_);
-  pending_.clear();
+  const std::string frame = frames_.TakeFrame();
+  if (!frame.empty()) page_.WriteToTerminal(frame);
 }
 
 // Each piece of input is complete (one key press or one paste), so a lone Esc is a key at
@@ -70,16 +70,13 @@ void WebPlatform::DiscardTypeAhead() {
 void WebPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
-  if (!picture_) {
-    latest_ = lastScreen;
-    // A report goes below the text that stands from the cursor onwards.
-    if (ScreenRenderer::HasTextFromCursor(lastScreen)) {
-      pending_ += renderer_.Render(lastScreen);
-      latest_.reset();
-      pending_ += "\x1b[0m\r\n";
-    }
+  if (picture_) {
+    Flush();
+    return;
   }
-  Flush();
+  // A report goes below text that stands from the cursor onwards.
+  const std::string frame = frames_.LastFrameInPlace(lastScreen);
+  if (!frame.empty()) page_.WriteToTerminal(frame);
 }
 
 }  // namespace v5

@@ -6,8 +6,8 @@
 
 #include "PageHost.h"
 #include "console/Platform.h"
+#include "console/terminal/FrameBuilder.h"
 #include "console/terminal/KeyDecoder.h"
-#include "console/terminal/ScreenRenderer.h"
 
 namespace v5 {
 
@@ -25,7 +25,7 @@ class WebPlatform : public Platform {
   // The page has no break key: closing it ends the program.
   bool BreakRequested() const override { return false; }
   void DiscardTypeAhead() override;
-  void Beep() override { pending_ += '\a'; }
+  void Beep() override { frames_.Queue("\a"); }
   void ShowPicture(const Picture& picture) override;
   // Leaves the last screen (or the picture) on the page, with the terminal's cursor where the
   // run-time error report, if any, is to be written.
@@ -36,12 +36,10 @@ class WebPlatform : public Platform {
   void TakeKeys(const std::string& input);
 
   PageHost& page_;
-  ScreenRenderer renderer_;
+  FrameBuilder frames_;
   KeyDecoder decoder_;
   KeyDecoder::TimePoint inputTime_{};
   std::deque<KeyPress> keys_;
-  std::optional<Screen> latest_;
-  std::string pending_;             // bytes to send before the next frame
   std::optional<Picture> picture_;  // on show in place of the screen until the next Present
   bool pictureShown_ = false;
   bool finished_ = false;
