@@ -3,12 +3,12 @@
 //   node web/bench/bench.mjs build/web build/v5demo-save   (make bench-web)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { serve } from '../serve.mjs';
+import { launchChromium } from '../tests/support/chromium.mjs';
 
 const [webDir, demoSaveTool] = process.argv.slice(2);
 if (!webDir || !demoSaveTool || !process.env.V5_WEB_NPM) {
@@ -17,9 +17,6 @@ if (!webDir || !demoSaveTool || !process.env.V5_WEB_NPM) {
 }
 const runs = Number(process.env.BENCH_RUNS || 7);
 const keyPresses = 40;
-const { chromium } = createRequire(path.join(process.env.V5_WEB_NPM, 'node_modules', '/'))(
-  'playwright-core',
-);
 
 function sizes() {
   const files = ['v5editor.wasm', 'v5editor.js', 'xterm.js', 'xterm.css', 'console.ttf'];
@@ -105,21 +102,7 @@ async function measure(browser, url) {
 const demoGame = path.join(mkdtempSync(path.join(tmpdir(), 'v5bench-')), 'saved.gam');
 execFileSync(demoSaveTool, [demoGame]);
 const { server, url } = await serve(webDir, { demoGame });
-const chromiumPath =
-  process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: [
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-  // Chromium refuses to start as root with its sandbox.
-  chromiumSandbox: process.getuid?.() !== 0,
-});
+const browser = await launchChromium(process.env.V5_WEB_NPM);
 const loads = [];
 const parsed = [];
 const painted = [];

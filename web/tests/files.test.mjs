@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
-import { launchBrowser, settings, startServer, openEditor } from './support/browser.mjs';
+import { browserSession, settings } from './support/browser.mjs';
 import {
   builtInTitlePicture,
   demoGame,
@@ -17,19 +17,11 @@ import {
   titlePixels,
 } from './support/games.mjs';
 
-let browser;
-let server;
+const session = browserSession();
 let game;
 
-before(async () => {
+before(() => {
   game = demoGame(scratchDirectory());
-  browser = await launchBrowser();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.server.close();
 });
 
 // Runs before the page's scripts: the directory picker gives the folder "game" of the
@@ -67,7 +59,7 @@ function stubDirectoryPicker({ refuseSaves }) {
 }
 
 async function folderEditor(files, { refuseSaves = false } = {}) {
-  const editor = await openEditor(browser, server.url, {
+  const editor = await session.open({
     initScript: stubDirectoryPicker,
     initArgument: { refuseSaves },
   });

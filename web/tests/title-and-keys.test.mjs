@@ -1,10 +1,10 @@
 // The page with a saved.gam opened through the file input: the title picture, the screens'
 // text and colours, the keys, and the save offered as a download.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
+import { before, describe, test } from 'node:test';
 
-import { launchBrowser, settings, startServer, openEditor } from './support/browser.mjs';
+import { browserSession } from './support/browser.mjs';
 import {
   builtInTitlePicture,
   demoGame,
@@ -14,25 +14,16 @@ import {
   titlePixels,
 } from './support/games.mjs';
 
-let browser;
-let server;
+const session = browserSession();
 let game;
 
-before(async () => {
-  mkdirSync(settings.artefacts, { recursive: true });
+before(() => {
   game = demoGame(scratchDirectory());
-  browser = await launchBrowser();
-  server = await startServer();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.server.close();
 });
 
 // The page at the main menu, past the title picture.
 async function editorAtMenu() {
-  const editor = await openEditor(browser, server.url);
+  const editor = await session.open();
   await editor.openSavedGame(game);
   await editor.idle();
   await editor.press('Space');
@@ -55,7 +46,7 @@ function assertNoLateRequests(editor) {
 
 describe('the title picture', () => {
   test('is the built-in one, pixel for pixel in CGA colours, in a 4:3 box, until a key', async () => {
-    const editor = await openEditor(browser, server.url);
+    const editor = await session.open();
     await editor.openSavedGame(game);
     await editor.idle();
     assert.equal(await editor.pictureShown(), true);

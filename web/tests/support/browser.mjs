@@ -1,11 +1,12 @@
 // Headless Chromium driven by Playwright against the page served on 127.0.0.1, with what the
 // browser tests read off the page: the terminal's cells through xterm.js's buffer API, the
 // title picture's canvas, and the requests the page makes.
-import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
+import { after, before } from 'node:test';
 
 import { serve } from '../../serve.mjs';
+import { launchChromium } from './chromium.mjs';
 
 export const settings = {
   webDir: requireSetting('V5_WEB_DIR'),
@@ -23,45 +24,27 @@ function requireSetting(name) {
   return value;
 }
 
-const { chromium } = createRequire(path.join(settings.npmDir, 'node_modules', '/'))(
-  'playwright-core',
-);
-
-// The browser on PATH (or CHROMIUM); users' browsers are not always where Debian puts its own.
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-}
-
-// Without these, Chromium keeps trying to reach the network, which is closed here.
-const kQuietFlags = [
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
-
-export async function launchBrowser() {
-  // Chromium refuses to start as root with its sandbox; everyone else keeps it.
-  const asRoot = process.getuid?.() === 0;
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: kQuietFlags,
-    chromiumSandbox: !asRoot,
-    headless: true,
+// The browser and the page's server for the tests of one file: started before them, ended
+// after them.
+export function browserSession() {
+  const session = {};
+  before(async () => {
+    mkdirSync(settings.artefacts, { recursive: true });
+    session.browser = await launchChromium(settings.npmDir);
+    session.server = await serve(settings.webDir);
   });
-}
-
-export async function startServer() {
-  return serve(settings.webDir);
+  after(async () => {
+    await session.browser?.close();
+    session.server?.server.close();
+  });
+  session.open = (options) => openEditor(session.browser, session.server.url, options);
+  return session;
 }
 
 export const kViewport = { width: 1100, height: 760 };
 
 // A fresh page on the editor, with `initScript` run before the page's own scripts.
-export async function openEditor(browser, url, { initScript, initArgument } = {}) {
+async function openEditor(browser, url, { initScript, initArgument } = {}) {
   const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
   const page = await context.newPage();
   const problems = [];
