@@ -86,6 +86,22 @@ describe('the main menu', () => {
   });
 });
 
+describe('quitting', () => {
+  test('runs the closing screen through its pauses and ends with 0', async () => {
+    const editor = await editorAtMenu();
+    await editor.page.keyboard.press('8');
+    assert.equal(await editor.ended(), 0);
+    const rows = await editor.rows();
+    assert.equal(rows[2].slice(23, 55), 'I hope you enjoyed this program!');
+    // The colour effect ends in white.
+    const [contact] = await editor.cells(12, 21, 21);
+    assert.equal(contact.fg, kCga[15]);
+    assert.match(await editor.status(), /exit code 0/);
+    assertNoLateRequests(editor);
+    await editor.close();
+  });
+});
+
 describe('the spells list', () => {
   test('moves its bar with the cursor keys and sets every count with F1 and F2', async () => {
     const editor = await editorAtMenu();
