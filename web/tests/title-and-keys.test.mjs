@@ -86,6 +86,31 @@ describe('the main menu', () => {
   });
 });
 
+describe('every screen', () => {
+  const screens = [
+    { key: '1', row: 6, text: '2.  Health : ', fg: kCga[15], bg: kCga[0] },
+    { key: '2', row: 1, text: 'Spells  List', fg: kCga[4], bg: kCga[1] },
+    { key: '3', row: 1, text: 'Equiptment List', fg: kCga[4], bg: kCga[1] },
+    { key: '4', row: 3, text: 'Objects List', fg: kCga[4], bg: kCga[1] },
+    { key: '5', row: 2, text: 'Reagents', fg: kCga[4], bg: kCga[1] },
+    { key: '6', row: 5, text: 'Miscellaneous  Items', fg: kCga[4], bg: kCga[1] },
+  ];
+  test('is reached from the menu, shows its heading in its colours and goes back with Q', async () => {
+    const editor = await editorAtMenu();
+    for (const { key, row, text, fg, bg } of screens) {
+      await editor.press(key);
+      const column = (await editor.rows())[row - 1].indexOf(text) + 1;
+      assert.ok(column > 0, `screen ${key} shows "${text}"`);
+      const cells = await editor.cells(row, column, column + text.length - 1);
+      assert.ok(cells.every((cell) => cell.fg === fg && (cell.bg === bg || cell.glyph === ' ')));
+      await editor.press('Q');
+      assert.match((await editor.rows())[9], /Main {2}Menu/, `back from screen ${key}`);
+    }
+    assertNoLateRequests(editor);
+    await editor.close();
+  });
+});
+
 describe('quitting', () => {
   test('runs the closing screen through its pauses and ends with 0', async () => {
     const editor = await editorAtMenu();
