@@ -3,18 +3,23 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz bench install clean web web-demo bench-web
+.PHONY: all deps configure build demo test test-sanitize fuzz bench install clean web web-demo \
+  bench-web
 
 all: build
 
 deps:
 	scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the editor, the demo game's maker and the title picture.
+demo: configure
+	cmake --build $(BUILD) -j $(JOBS) --target v5editor v5demo-save title-picture
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
 	$(BUILD)/v5demo-save $(BUILD)/demo/saved.gam
 	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
@@ -30,7 +35,8 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The editor, v5title and the title picture, under PREFIX (share/v5editor/v5editor.dat).
+# The editor, v5save, v5title, their man pages (share/man/man1) and the title picture
+# (share/v5editor/v5editor.dat), under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -61,8 +67,8 @@ WEB_BUILD := build/web-build
 WEB_OUT := $(BUILD)/web
 # Emscripten's own tools look for their modules there when the machine's node is not Debian's.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
-web: build
-	cmake --build $(BUILD) --target web-npm
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target web-npm title-picture
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DV5_WEB_OUTPUT=$(abspath $(WEB_OUT)) -DV5_WEB_NPM=$(abspath $(BUILD))/web-npm \
 	  -DV5_TITLE_PICTURE=$(abspath $(BUILD))/v5editor.dat
@@ -71,12 +77,14 @@ web: build
 # Serves the page on 127.0.0.1 with a demo game (WEB_PORT=... to change the port).
 WEB_PORT ?= 8000
 web-demo: web
+	cmake --build $(BUILD) -j $(JOBS) --target v5demo-save
 	mkdir -p $(BUILD)/web-demo
 	$(BUILD)/v5demo-save $(BUILD)/web-demo/saved.gam
 	node web/serve.mjs $(WEB_OUT) --port $(WEB_PORT) --demo $(BUILD)/web-demo/saved.gam
 
 # Page load to title picture, key press to updated cells, and the size of what is downloaded.
 bench-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target v5demo-save
 	V5_WEB_NPM=$(abspath $(BUILD))/web-npm node web/bench/bench.mjs $(WEB_OUT) $(BUILD)/v5demo-save
 
 clean:

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace {
 

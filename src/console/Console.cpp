@@ -116,8 +116,4 @@ void Console::Break() {
   throw BreakRequest{};
 }
 
-int16_t MakeWord(uint8_t low, uint8_t high) {
-  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
-}
-
 }  // namespace v5

@@ -60,6 +60,4 @@ class Console {
   bool pictureShowing_ = false;
 };
 
-int16_t MakeWord(uint8_t low, uint8_t high);
-
 }  // namespace v5

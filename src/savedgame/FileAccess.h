@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "savedgame/FileSystem.h"
 #include "savedgame/RunTimeError.h"
@@ -16,6 +18,7 @@ namespace v5 {
 class OpenFile {
  public:
   OpenFile(FileSystem& files, int fd) : files_(files), fd_(fd) {}
+  OpenFile(OpenFile&& other) noexcept : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() {
@@ -46,10 +49,17 @@ inline bool IsReadOnly(const struct stat& info) {
 // file is refused as it always was; for viewing, for reading alone.
 enum class FileAccess { kEditing, kViewing };
 
+// Opens an existing file to be read; a directory is refused, and so is a read-only file for
+// editing. Throws RunTimeError for `role`.
+OpenFile OpenToRead(FileSystem& files, const std::string& path, FileRole role, FileAccess access);
+
 // Opens an existing file, fills `into` from the file's first byte and closes it; bytes after
 // those are never read. Throws RunTimeError for `role`. A file too short gives error 100,
 // with the bytes it holds already at the front of `into`.
 void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
                    std::span<uint8_t> into, FileAccess access);
+
+// Opens an existing file for viewing and reads all of it. Throws RunTimeError for `role`.
+std::vector<uint8_t> ReadWholeFile(FileSystem& files, const std::string& path, FileRole role);
 
 }  // namespace v5

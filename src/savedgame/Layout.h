@@ -1,14 +1,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "savedgame/SavedGame.h"
 
+namespace v5 {
+
+// A word of the file, low byte first, as the signed 16-bit number it holds: 32768 and more
+// read as negative.
+constexpr int16_t MakeWord(uint8_t low, uint8_t high) {
+  return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+}  // namespace v5
+
 namespace v5::layout {
 
-// Where each interpreted value lies in saved.gam. Words are stored low byte first.
+// Where each interpreted value lies in saved.gam.
 inline constexpr size_t kCharacterBlockSize = 32;
-inline constexpr size_t CharacterBlock(int i) { return kCharacterBlockSize * (i - 1); }
+inline constexpr size_t CharacterBlock(int i) {
+  return kCharacterBlockSize * (i - 1);
+}
 
 // Offsets within a character block.
 inline constexpr size_t kLeadBytes = 0;
@@ -37,10 +50,20 @@ inline constexpr size_t kTorches = 0x208;
 inline constexpr size_t ObjectOffset(int k) {
   return k <= 3 ? 0x208 + k : k <= 9 ? 0x209 + k : 0x20A + k;
 }
-inline constexpr size_t EquipmentOffset(int k) { return 0x219 + k; }
-inline constexpr size_t SpellOffset(int k) { return 0x249 + k; }
-inline constexpr size_t ScrollOffset(int k) { return 0x279 + k; }
-inline constexpr size_t PotionOffset(int k) { return 0x281 + k; }
-inline constexpr size_t ReagentOffset(int k) { return 0x2A9 + k; }
+inline constexpr size_t EquipmentOffset(int k) {
+  return 0x219 + k;
+}
+inline constexpr size_t SpellOffset(int k) {
+  return 0x249 + k;
+}
+inline constexpr size_t ScrollOffset(int k) {
+  return 0x279 + k;
+}
+inline constexpr size_t PotionOffset(int k) {
+  return 0x281 + k;
+}
+inline constexpr size_t ReagentOffset(int k) {
+  return 0x2A9 + k;
+}
 
 }  // namespace v5::layout

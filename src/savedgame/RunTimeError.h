@@ -6,8 +6,14 @@
 
 namespace v5 {
 
-// The file whose operation failed: the first half of the place in the report.
-enum class FileRole : uint16_t { kSavedGameLoad = 1, kSavedGameSave = 2, kTitlePicture = 3 };
+// The file whose operation failed: the first half of the place in the report. The editor
+// reports only the first three; the last is a file that a tool reads beside the saved game.
+enum class FileRole : uint16_t {
+  kSavedGameLoad = 1,
+  kSavedGameSave = 2,
+  kTitlePicture = 3,
+  kToolInput = 4,
+};
 
 // The operation that failed: the second half of the place in the report.
 enum class FileStep : uint16_t {

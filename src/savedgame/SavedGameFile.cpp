@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
+#include <utility>
 
 #include "savedgame/Codec.h"
 #include "savedgame/FileAccess.h"
@@ -19,31 +19,69 @@ std::string TemporaryNameFor(const std::string& target, int attempt) {
 // A name left behind by an earlier run is passed over rather than reused.
 constexpr int kTemporaryNameAttempts = 16;
 
-void WriteAll(FileSystem& files, int fd, const SavedGameBuffer& buffer,
-              const std::function<void(FileStep, int)>& fail) {
+constexpr FileRole kRole = FileRole::kSavedGameSave;
+
+[[noreturn]] void Fail(FileStep step, int systemError) {
+  FailFileOperation(kRole, step, systemError);
+}
+
+void WriteAll(FileSystem& files, int fd, const SavedGameBuffer& buffer) {
   size_t written = 0;
   while (written < buffer.size()) {
     const ssize_t n = files.Write(fd, buffer.data() + written, buffer.size() - written);
-    if (n < 0) fail(FileStep::kWrite, errno);
-    if (n == 0) fail(FileStep::kWrite, ENOSPC);
+    if (n < 0) Fail(FileStep::kWrite, errno);
+    if (n == 0) Fail(FileStep::kWrite, ENOSPC);
     written += static_cast<size_t>(n);
   }
 }
 
+// The new bytes' file beside the saved game until it is renamed over it; a save that fails
+// before that closes and removes it on the way out.
+class TemporaryFile {
+ public:
+  TemporaryFile(FileSystem& files, std::string path, int fd)
+      : files_(files), path_(std::move(path)), file_(files, fd) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (renamed_) return;
+    // Closed first: not every system removes a file that is still open.
+    if (file_.fd() >= 0) file_.Close();
+    files_.Remove(path_.c_str());
+  }
+
+  int fd() const { return file_.fd(); }
+  void Close() {
+    if (file_.Close() != 0) Fail(FileStep::kClose, errno);
+  }
+  void RenameOver(const std::string& target) {
+    if (files_.Rename(path_.c_str(), target.c_str()) != 0) Fail(FileStep::kRename, errno);
+    renamed_ = true;
+  }
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+  OpenFile file_;
+  bool renamed_ = false;
+};
+
 // Where no file can be created beside it, the saved game is written over in place, as it
 // always was: the bytes go over the old ones from the start and the file is cut behind them
 // only once they are all there, so a failure part-way never leaves a file shorter than before.
-void WriteInPlace(FileSystem& files, const std::string& target, const SavedGameBuffer& buffer) {
-  constexpr FileRole role = FileRole::kSavedGameSave;
+void WriteInPlace(FileSystem& files, const std::string& target, const SavedGameBuffer& buffer,
+                  std::optional<mode_t> permissions) {
   OpenFile file(files, files.Open(target.c_str(), O_WRONLY));
-  if (file.fd() < 0) FailFileOperation(role, FileStep::kCreate, errno);
-  auto fail = [&](FileStep step, int systemError) { FailFileOperation(role, step, systemError); };
-  WriteAll(files, file.fd(), buffer, fail);
-  if (files.Truncate(file.fd(), static_cast<off_t>(buffer.size())) != 0) {
-    fail(FileStep::kWrite, errno);
+  if (file.fd() < 0) Fail(FileStep::kCreate, errno);
+  if (permissions && files.ChangeMode(file.fd(), *permissions) != 0) {
+    Fail(FileStep::kCreate, errno);
   }
-  if (files.Flush(file.fd()) != 0) fail(FileStep::kFlush, errno);
-  if (file.Close() != 0) fail(FileStep::kClose, errno);
+  WriteAll(files, file.fd(), buffer);
+  if (files.Truncate(file.fd(), static_cast<off_t>(buffer.size())) != 0) {
+    Fail(FileStep::kWrite, errno);
+  }
+  if (files.Flush(file.fd()) != 0) Fail(FileStep::kFlush, errno);
+  if (file.Close() != 0) Fail(FileStep::kClose, errno);
 }
 
 }  // namespace
@@ -57,18 +95,15 @@ void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
   ReadFileStart(files, path, FileRole::kSavedGameLoad, buffer, FileAccess::kViewing);
 }
 
-void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer) {
-  constexpr FileRole role = FileRole::kSavedGameSave;
+void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer,
+                        std::optional<mode_t> permissions) {
   std::string target = files.ResolveLinks(path.c_str());
   if (target.empty()) target = path;
 
-  mode_t mode = 0644;
   struct stat old {};
   const bool exists = files.StatPath(target.c_str(), &old) == 0;
-  if (exists) {
-    if (IsReadOnly(old)) FailFileOperation(role, FileStep::kCreate, EACCES);
-    mode = old.st_mode & 07777;
-  }
+  if (exists && IsReadOnly(old)) Fail(FileStep::kCreate, EACCES);
+  const mode_t mode = permissions ? *permissions : exists ? old.st_mode & 07777 : 0644;
 
   std::string temporary;
   int fd = -1;
@@ -78,30 +113,20 @@ void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedG
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(files, target, buffer);
-    FailFileOperation(role, FileStep::kCreate, errno);
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      return WriteInPlace(files, target, buffer, permissions);
+    }
+    Fail(FileStep::kCreate, errno);
   }
-  OpenFile file(files, fd);
-  auto fail = [&](FileStep step, int systemError) {
-    if (file.fd() >= 0) file.Close();
-    files.Remove(temporary.c_str());
-    FailFileOperation(role, step, systemError);
-  };
-
-  if (files.ChangeMode(file.fd(), mode) != 0) fail(FileStep::kCreate, errno);
-  WriteAll(files, file.fd(), buffer, fail);
-  if (files.Flush(file.fd()) != 0) fail(FileStep::kFlush, errno);
-  if (file.Close() != 0) fail(FileStep::kClose, errno);
-  if (files.Rename(temporary.c_str(), target.c_str()) != 0) fail(FileStep::kRename, errno);
+  TemporaryFile file(files, temporary, fd);
+  if (files.ChangeMode(file.fd(), mode) != 0) Fail(FileStep::kCreate, errno);
+  WriteAll(files, file.fd(), buffer);
+  if (files.Flush(file.fd()) != 0) Fail(FileStep::kFlush, errno);
+  file.Close();
+  file.RenameOver(target);
 }
 
-void LoadSavedGame(Console& console, SavedGame& game, FileSystem& files) {
-  console.ClearScreen();
-  console.WriteLineAt(Cga::Red, Cga::Blue, 27, 6, "Vornak V Character Editor.");
-  console.WriteLineAt(Cga::Cyan, Cga::Black, 34, 7, "Version 1.27");
-  console.WriteLineAt(Cga::Yellow, Cga::Black, 16, 12,
-                      "A free editor for your party, supplies and magic.");
-  console.WriteAt(Cga::Black, Cga::Black, 40, 15, " ");
+void LoadSavedGame(SavedGame& game, FileSystem& files) {
   ReadSavedGameFile(files, kSavedGameFileName, game.buffer);
   Unpack(game);
 }

@@ -8,6 +8,7 @@
 #include "console/KeyCodes.h"
 #include "console/LineEntry.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 
 namespace v5 {
 namespace {
@@ -16,11 +17,11 @@ constexpr Cga kLabelColour = Cga::White;
 constexpr Cga kHelpColour = Cga::Green;
 constexpr Cga kPromptColour = Cga::Yellow;
 constexpr int kPromptRow = 20;
-constexpr int kNameLength = 8;
-
-// HP, HM and Exp are signed 16-bit fields: an entry above this (only reachable through an
-// exponent, as in 7e4) would be stored as a different number, so it is refused.
-constexpr int32_t kLargestWord = 32767;
+constexpr int kNameLength = static_cast<int>(FieldOf(&CharacterRecord::Name).width);
+constexpr ValueRange kLevelRange = FieldOf(&CharacterRecord::Level).range;
+// Keys 7 and 8 set HP and HM together, so one range must suit both.
+constexpr ValueRange kHitPointsRange = FieldOf(&CharacterRecord::HP).range;
+static_assert(FieldOf(&CharacterRecord::HM).range == kHitPointsRange);
 
 struct ColouredWord {
   TextColour colour;
@@ -129,26 +130,21 @@ std::optional<int32_t> AskNumber(Console& console, int column, const char* promp
   return entry.value;
 }
 
-std::optional<int32_t> AskSmallValue(Console& console) {
-  // Two characters kept: 1 to 99.
-  return AskNumber(console, 35, "New value: ", 2, 1, 99);
-}
-
-std::optional<int32_t> AskWordValue(Console& console) {
-  return AskNumber(console, 35, "New value: ", 4, 1, kLargestWord);
+std::optional<int32_t> AskValue(Console& console, int maxChars, const ValueRange& range) {
+  return AskNumber(console, 35, "New value: ", maxChars, range.low, range.high);
 }
 
 // The statistic that the keys 4, 5, 6 and 9 set.
-uint8_t& Statistic(CharacterRecord& record, uint8_t key) {
+uint8_t CharacterRecord::*Statistic(uint8_t key) {
   switch (key) {
     case '4':
-      return record.Str;
+      return &CharacterRecord::Str;
     case '5':
-      return record.Dex;
+      return &CharacterRecord::Dex;
     case '6':
-      return record.Int;
+      return &CharacterRecord::Int;
     default:
-      return record.Mag;
+      return &CharacterRecord::Mag;
   }
 }
 
@@ -183,7 +179,7 @@ void EditCharacters(Console& console, SavedGame& game) {
         quit = true;
         break;
       case '1':
-        if (current == 1) {
+        if (current == kRenamedCharacter) {
           Rename(console, record.Name);
         } else {
           console.WriteLineAt(kPromptColour, Cga::Black, 19, kPromptRow,
@@ -195,7 +191,8 @@ void EditCharacters(Console& console, SavedGame& game) {
         record.Health = kHealthGood;
         break;
       case '3':
-        if (auto level = AskNumber(console, 33, "New level #: ", 2, 1, 99)) {
+        if (auto level =
+                AskNumber(console, 33, "New level #: ", 2, kLevelRange.low, kLevelRange.high)) {
           record.Level = static_cast<uint8_t>(*level);
         }
         break;
@@ -203,19 +200,21 @@ void EditCharacters(Console& console, SavedGame& game) {
       case '5':
       case '6':
       case '9':
-        if (auto value = AskSmallValue(console)) {
-          Statistic(record, key) = static_cast<uint8_t>(*value);
+        if (auto value = AskValue(console, 2, FieldOf(Statistic(key)).range)) {
+          record.*Statistic(key) = static_cast<uint8_t>(*value);
         }
         break;
       case '7':
       case '8':
-        if (auto value = AskWordValue(console)) {
+        if (auto value = AskValue(console, 4, kHitPointsRange)) {
           record.HP = static_cast<int16_t>(*value);
           record.HM = static_cast<int16_t>(*value);
         }
         break;
       case 'A':
-        if (auto value = AskWordValue(console)) record.Exp = static_cast<int16_t>(*value);
+        if (auto value = AskValue(console, 4, FieldOf(&CharacterRecord::Exp).range)) {
+          record.Exp = static_cast<int16_t>(*value);
+        }
         break;
       case 'B':
         ApplyMaxStats(record);

@@ -4,7 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
-#include "screens/EquipmentNames.h"
+#include "savedgame/EquipmentNames.h"
 #include "screens/ThreeColumnList.h"
 
 namespace v5 {

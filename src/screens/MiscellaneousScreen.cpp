@@ -1,10 +1,12 @@
 #include "screens/MiscellaneousScreen.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 
 namespace v5 {
 namespace {
@@ -13,20 +15,23 @@ struct Supply {
   int16_t SavedGame::*value;
   std::string_view label;
   int maxChars;
-  int16_t largest;   // set by M
   int16_t starting;  // set by R
 };
 
 // Numbered 1 to 5 on the screen, in this order.
 constexpr std::array<Supply, 5> kSupplies = {{
-    {&SavedGame::Food, "1.    Food : ", 4, 9999, 100},
-    {&SavedGame::Gold, "2.    Gold : ", 4, 9999, 100},
-    {&SavedGame::Keys, "3.    Keys : ", 2, 99, 2},
-    {&SavedGame::Gems, "4.    Gems : ", 2, 99, 0},
-    {&SavedGame::Torches, "5. Torches : ", 2, 99, 4},
+    {&SavedGame::Food, "1.    Food : ", 4, 100},
+    {&SavedGame::Gold, "2.    Gold : ", 4, 100},
+    {&SavedGame::Keys, "3.    Keys : ", 2, 2},
+    {&SavedGame::Gems, "4.    Gems : ", 2, 0},
+    {&SavedGame::Torches, "5. Torches : ", 2, 4},
 }};
 
-constexpr int kLargestAccepted = 9999;  // for every supply; two characters keep the rest lower
+// The values a supply takes; M sets the highest. The DOS screen accepted up to 9999 for every
+// supply, which with two characters kept is the same as up to 99.
+constexpr ValueRange RangeOf(const Supply& supply) {
+  return FieldOf(supply.value).range;
+}
 
 void DrawScreen(Console& console, const SavedGame& game) {
   console.ClearScreen();
@@ -47,10 +52,10 @@ void DrawScreen(Console& console, const SavedGame& game) {
 }
 
 void EnterAmount(Console& console, SavedGame& game, const Supply& supply) {
-  console.WriteText(supply.maxChars == 4 ? "How much do you want? (max=9999) "
-                                         : "How much do you want? (max=99) ");
+  const ValueRange range = RangeOf(supply);
+  console.WriteText("How much do you want? (max=" + std::to_string(range.high) + ") ");
   const NumberEntry entry = ReadNumber(console, supply.maxChars);
-  if (entry.code == 0 && entry.value >= 0 && entry.value <= kLargestAccepted) {
+  if (entry.code == 0 && range.Holds(entry.value)) {
     game.*supply.value = static_cast<int16_t>(entry.value);
   }
 }
@@ -72,7 +77,9 @@ void EditMiscellaneous(Console& console, SavedGame& game) {
         EnterAmount(console, game, kSupplies.at(static_cast<size_t>(code - '1')));
         break;
       case 'M':
-        for (const Supply& supply : kSupplies) game.*supply.value = supply.largest;
+        for (const Supply& supply : kSupplies) {
+          game.*supply.value = static_cast<int16_t>(RangeOf(supply).high);
+        }
         break;
       case 'R':
         for (const Supply& supply : kSupplies) game.*supply.value = supply.starting;

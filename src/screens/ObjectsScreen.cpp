@@ -4,7 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
-#include "screens/ObjectNames.h"
+#include "savedgame/ObjectNames.h"
 
 namespace v5 {
 namespace {

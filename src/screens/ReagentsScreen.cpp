@@ -4,7 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
-#include "screens/ReagentScrollPotionNames.h"
+#include "savedgame/ReagentScrollPotionNames.h"
 
 namespace v5 {
 namespace {

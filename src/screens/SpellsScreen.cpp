@@ -5,7 +5,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
-#include "screens/SpellNames.h"
+#include "savedgame/SpellNames.h"
 #include "screens/ThreeColumnList.h"
 
 namespace v5 {

@@ -7,6 +7,7 @@
 #include "screens/ObjectsScreen.h"
 #include "screens/ReagentsScreen.h"
 #include "screens/SpellsScreen.h"
+#include "shell/LoadBanner.h"
 
 namespace v5 {
 namespace {
@@ -78,7 +79,7 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
         quit = true;
         break;
       case '9':
-        LoadSavedGame(console, game, files);
+        LoadSavedGameWithBanner(console, game, files);
         break;
       default:
         console.WriteAt(Cga::LightRed, Cga::Black, 36, 23, "Invalid:");

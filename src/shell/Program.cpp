@@ -2,8 +2,8 @@
 
 #include "console/Console.h"
 #include "savedgame/RunTimeError.h"
-#include "savedgame/SavedGameFile.h"
 #include "shell/ClosingScreen.h"
+#include "shell/LoadBanner.h"
 #include "shell/MainMenu.h"
 #include "shell/TitlePicture.h"
 
@@ -16,7 +16,7 @@ void StartUp(Console& console, SavedGame& game, FileSystem& files) {
   // Any key leaves the picture; a special key's scan code stays pending for the menu.
   console.ReadKey();
   console.SwitchToTextMode();
-  LoadSavedGame(console, game, files);
+  LoadSavedGameWithBanner(console, game, files);
   MainMenu(console, game, files);
   ClosingScreen(console);
 }

@@ -26,13 +26,18 @@ std::unique_ptr<v5::Platform> MakePlatform() {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    // The editor takes no arguments; anything given gets this note, with an exit code that no
-    // file error uses.
-    const bool help = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+    // The editor takes no arguments; anything else given gets this note, with an exit code
+    // that no file error uses.
+    const std::string_view argument = argv[1];
+    if (argc == 2 && argument == "--version") {
+      std::cout << "v5editor " << V5_VERSION << "\n";
+      return 0;
+    }
+    const bool help = argc == 2 && (argument == "--help" || argument == "-h");
     (help ? std::cout : std::cerr)
         << "usage: v5editor\n"
            "Run it in the game's directory: it edits saved.gam there and shows v5editor.dat\n"
-           "as its title picture. It takes no arguments.\n";
+           "as its title picture. It takes no arguments but --help and --version.\n";
     return help ? 0 : 1;
   }
   setlocale(LC_ALL, "");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/Console.h"
-#include "console/terminal/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/LineEntry.h"
 #include "console/NumberEntry.h"
-#include "console/terminal/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

@@ -1,11 +1,10 @@
-#include "console/Screen.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "console/Console.h"
-#include "console/terminal/ScriptedPlatform.h"
+#include "console/Screen.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {
@@ -173,13 +172,6 @@ TEST_F(ConsoleTest, SwitchToTextModeRestoresInitialState) {
   EXPECT_EQ(screen().At(6, 6), (Cell{' ', 0x07}));
   EXPECT_EQ(screen().cursorColumn(), 1);
   EXPECT_EQ(screen().cursorRow(), 1);
-}
-
-TEST(MakeWordTest, LowByteFirstSigned) {
-  EXPECT_EQ(MakeWord(0x34, 0x12), 4660);
-  EXPECT_EQ(MakeWord(0xFF, 0xFF), -1);
-  EXPECT_EQ(MakeWord(0x00, 0x80), -32768);
-  EXPECT_EQ(MakeWord(0xFF, 0x7F), 32767);
 }
 
 TEST(UpCaseTest, OnlyLettersChange) {

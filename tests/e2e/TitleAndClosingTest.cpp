@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PtySession.h"
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 #include "support/GameDirectory.h"
 
 namespace v5::e2e {

@@ -1,9 +1,8 @@
-#include "savedgame/Codec.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "savedgame/Codec.h"
 #include "savedgame/Layout.h"
 #include "support/GameDirectory.h"
 
@@ -15,6 +14,13 @@ SavedGame GameFrom(const std::vector<uint8_t>& bytes) {
   std::copy(bytes.begin(), bytes.end(), game.buffer.begin());
   Unpack(game);
   return game;
+}
+
+TEST(MakeWordTest, LowByteFirstSigned) {
+  EXPECT_EQ(MakeWord(0x34, 0x12), 4660);
+  EXPECT_EQ(MakeWord(0xFF, 0xFF), -1);
+  EXPECT_EQ(MakeWord(0x00, 0x80), -32768);
+  EXPECT_EQ(MakeWord(0xFF, 0x7F), 32767);
 }
 
 TEST(CodecTest, UnpackThenPackGivesTheSameBytes) {
@@ -33,9 +39,9 @@ TEST(CodecTest, UnpackThenPackGivesTheSameBytes) {
 TEST(CodecTest, CharacterFieldsComeFromTheirBlockBytes) {
   std::vector<uint8_t> bytes(kSavedGameSize, 0);
   const size_t b = layout::CharacterBlock(3);
-  const uint8_t block[32] = {0xA1, 0xA2, 'W', 'i', 'l', 0, 'a', 'b', 'c', 'd', 0xAA, 11, 'F',
-                             'P',  32,   33,  34,  99,  0x34, 0x12, 0xFF, 0xFF, 0x00, 0x80, 8,
-                             1,    2,    3,   4,   5,   6,    7};
+  const uint8_t block[32] = {0xA1, 0xA2, 'W', 'i', 'l', 0,  'a', 'b',  'c',  'd',  0xAA,
+                             11,   'F',  'P', 32,  33,  34, 99,  0x34, 0x12, 0xFF, 0xFF,
+                             0x00, 0x80, 8,   1,   2,   3,  4,   5,    6,    7};
   std::copy(std::begin(block), std::end(block), bytes.begin() + static_cast<long>(b));
   const CharacterRecord record = GameFrom(bytes).CharacterTable[3];
   EXPECT_EQ(record.LeadBytes, (std::array<uint8_t, 2>{0xA1, 0xA2}));
@@ -70,8 +76,7 @@ TEST(CodecTest, EachTableEntryLandsAtItsOffset) {
       {"objects", 9, 0x212, [](SavedGame& g, int k) -> int16_t& { return g.ObjectCounts[k]; }},
       {"objects", 10, 0x214, [](SavedGame& g, int k) -> int16_t& { return g.ObjectCounts[k]; }},
       {"objects", 15, 0x219, [](SavedGame& g, int k) -> int16_t& { return g.ObjectCounts[k]; }},
-      {"equipment", 1, 0x21A,
-       [](SavedGame& g, int k) -> int16_t& { return g.EquipmentCounts[k]; }},
+      {"equipment", 1, 0x21A, [](SavedGame& g, int k) -> int16_t& { return g.EquipmentCounts[k]; }},
       {"equipment", 48, 0x249,
        [](SavedGame& g, int k) -> int16_t& { return g.EquipmentCounts[k]; }},
       {"spells", 1, 0x24A, [](SavedGame& g, int k) -> int16_t& { return g.SpellCounts[k]; }},

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
@@ -19,14 +18,12 @@ using Operation = FailingFileSystem::Operation;
 class SavedGameFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
-  ScriptedPlatform platform;
-  Console console{platform};
   PosixFileSystem files;
   SavedGame game;
 
   RunTimeError LoadFailure() {
     try {
-      LoadSavedGame(console, game, files);
+      LoadSavedGame(game, files);
     } catch (const RunTimeError& error) {
       return error;
     }
@@ -35,27 +32,8 @@ class SavedGameFileTest : public ::testing::Test {
   }
 };
 
-TEST_F(SavedGameFileTest, LoadShowsBannerAndFillsTables) {
-  std::vector<uint8_t> bytes = test::PatternedSave(3);
-  bytes[0x206] = 42;
-  dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(console, game, files);
-  EXPECT_EQ(test::ToBytes(game.buffer), bytes);
-  EXPECT_EQ(game.Keys, 42);
-  const Screen& screen = console.screen();
-  EXPECT_EQ(screen.Text(6, 27, 52), "Vornak V Character Editor.");
-  EXPECT_EQ(screen.At(27, 6).attr, MakeAttribute(4, 1));
-  EXPECT_EQ(screen.Text(7, 34, 45), "Version 1.27");
-  EXPECT_EQ(screen.At(34, 7).attr, MakeAttribute(3, 0));
-  EXPECT_EQ(screen.At(16, 12).attr, MakeAttribute(14, 0));
-  EXPECT_EQ(screen.At(40, 15).attr, MakeAttribute(0, 0));
-  EXPECT_EQ(screen.cursorColumn(), 41);
-  EXPECT_EQ(screen.cursorRow(), 15);
-}
-
 TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   EXPECT_EQ(LoadFailure().number, 2);  // no file
-  EXPECT_EQ(console.screen().Text(6, 27, 52), "Vornak V Character Editor.");
 
   dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 1));
   EXPECT_EQ(LoadFailure().number, 100);
@@ -72,7 +50,7 @@ TEST_F(SavedGameFileTest, LongFileLoadsAndIsSavedAtExactLength) {
   std::vector<uint8_t> bytes = test::PatternedSave(8);
   bytes.resize(5000, 0xEE);
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   SaveSavedGame(game, files);
   bytes.resize(kSavedGameSize);
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
@@ -84,7 +62,7 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
   dir.WriteFile("real/game.gam", bytes);
   ::chmod("real/game.gam", 0640);
   std::filesystem::create_symlink("real/game.gam", "saved.gam");
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   game.Gems = 7;
   SaveSavedGame(game, files);
 
@@ -110,7 +88,7 @@ class SaveFailureTest : public SavedGameFileTest,
 TEST_P(SaveFailureTest, OldFileStaysWholeAndNoTemporaryFileIsLeft) {
   const std::vector<uint8_t> bytes = test::PatternedSave(2);
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   game.Gold = 1234;
   FailingFileSystem failing(GetParam().operation, GetParam().systemError);
   try {
@@ -137,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
 
 TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   std::filesystem::remove("saved.gam");
   std::filesystem::create_directory("saved.gam");
   std::filesystem::create_directory("saved.gam/inside");
@@ -166,7 +144,7 @@ TEST_F(SavedGameFileTest, SaveWritesInPlaceWhereNoFileCanBeCreated) {
   std::vector<uint8_t> longer = test::PatternedSave(2);
   longer.resize(5000, 0x77);
   dir.WriteFile("saved.gam", longer);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   game.Gold = 1234;
   NoNewFiles noNewFiles;
   SaveSavedGame(game, noNewFiles);
@@ -178,7 +156,7 @@ TEST_F(SavedGameFileTest, SaveWritesInPlaceWhereNoFileCanBeCreated) {
 
 TEST_F(SavedGameFileTest, SaveWhereNoFileCanBeCreatedAndNoneExistsIsRefused) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   std::filesystem::remove("saved.gam");
   NoNewFiles noNewFiles;
   try {
@@ -195,7 +173,7 @@ TEST_F(SavedGameFileTest, SavePassesOverATemporaryFileLeftBehind) {
   dir.WriteFile("saved.gam", bytes);
   const std::string leftOver = "saved.gam.v5tmp." + std::to_string(::getpid()) + ".0";
   dir.WriteFile(leftOver, {1, 2, 3});
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   SaveSavedGame(game, files);
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
   EXPECT_EQ(dir.ReadFile(leftOver), (std::vector<uint8_t>{1, 2, 3}));
@@ -204,7 +182,7 @@ TEST_F(SavedGameFileTest, SavePassesOverATemporaryFileLeftBehind) {
 TEST_F(SavedGameFileTest, SaveIntoReadOnlyFileIsRefused) {
   const std::vector<uint8_t> bytes = test::PatternedSave(2);
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   ::chmod("saved.gam", 0444);
   game.Gold = 1;
   EXPECT_THROW(SaveSavedGame(game, files), RunTimeError);
@@ -219,7 +197,7 @@ TEST_F(SavedGameFileTest, ReadFaultsGiveTheirNumbers) {
                                                 {Operation::kOpen, ENXIO, 152}}) {
     FailingFileSystem failing(operation, systemError);
     try {
-      LoadSavedGame(console, game, failing);
+      LoadSavedGame(game, failing);
       ADD_FAILURE() << "the load did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, number);
@@ -236,7 +214,7 @@ TEST_F(SavedGameFileTest, LoadFailurePlaceNamesTheOperation) {
                                  {Operation::kClose, FileStep::kClose}}) {
     FailingFileSystem failing(operation, EIO);
     try {
-      LoadSavedGame(console, game, failing);
+      LoadSavedGame(game, failing);
       ADD_FAILURE() << "the load did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.role, FileRole::kSavedGameLoad);

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/EquipmentNames.h"
+#include "savedgame/EquipmentNames.h"
 #include "screens/EquipmentScreen.h"
 #include "support/ListScreenSession.h"
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "screens/EquipmentNames.h"
+#include "savedgame/EquipmentNames.h"
+#include "savedgame/SpellNames.h"
 #include "screens/EquipmentScreen.h"
-#include "screens/SpellNames.h"
 #include "screens/SpellsScreen.h"
 #include "support/ListScreenSession.h"
 

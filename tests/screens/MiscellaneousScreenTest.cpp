@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "screens/MiscellaneousScreen.h"
+#include "support/ScriptedPlatform.h"
 #include "support/ShowsInColour.h"
 
 namespace v5 {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "screens/ObjectsScreen.h"
+#include "support/ScriptedPlatform.h"
 #include "support/ShowsInColour.h"
 
 namespace v5 {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "screens/ReagentsScreen.h"
+#include "support/ScriptedPlatform.h"
 #include "support/ShowsInColour.h"
 
 namespace v5 {

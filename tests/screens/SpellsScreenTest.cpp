@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "screens/SpellNames.h"
+#include "savedgame/SpellNames.h"
 #include "screens/SpellsScreen.h"
 #include "support/ListScreenSession.h"
 

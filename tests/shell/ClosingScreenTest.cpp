@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "shell/ClosingScreen.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/Layout.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
 #include "support/ListScreenSession.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5::test {
 namespace {
@@ -37,7 +37,7 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
   Console console(platform);
   PosixFileSystem files;
   SavedGame game;
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
 
   // Spells: 17 gets 42, 16 gets -5; equipment: 33 gets 9, 48 is edited with an entry that
   // does not convert, so it gets 0.

@@ -1,15 +1,14 @@
-#include "shell/MainMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <sstream>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/Layout.h"
 #include "savedgame/SavedGameFile.h"
+#include "shell/MainMenu.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {
@@ -105,7 +104,7 @@ TEST_F(MainMenuTest, QuitDoesNotSaveAndReloadThrowsEditsAway) {
   SavedGame game;
   ScriptedPlatform scripted;
   Console console(scripted);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   game.Gold = 4321;
   game.SpellCounts[1] = 9;
   scripted.Type("97");  // reload, then save what was reloaded
@@ -121,7 +120,7 @@ TEST_F(MainMenuTest, SavingMessageCoversCommand) {
   SavedGame game;
   ScriptedPlatform scripted;
   Console console(scripted);
-  LoadSavedGame(console, game, files);
+  LoadSavedGame(game, files);
   scripted.Type("7");
   EXPECT_THROW(MainMenu(console, game, files), BreakRequest);  // the script ends in the menu
   // "Saving to disk. " was drawn over "Command:" before the next pass cleared it.

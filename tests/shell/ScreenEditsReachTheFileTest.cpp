@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 namespace {
@@ -38,7 +38,7 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
     Console console(platform);
     SavedGame game;
     for (KeyPress key : keys) platform.Press(key);
-    LoadSavedGame(console, game, files);
+    LoadSavedGame(game, files);
     MainMenu(console, game, files);
     return dir.ReadFile("saved.gam");
   }

@@ -6,9 +6,9 @@
 
 #include "console/Console.h"
 #include "console/KeyCodes.h"
-#include "console/terminal/ScriptedPlatform.h"
 #include "savedgame/SavedGame.h"
 #include "screens/ThreeColumnList.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5::test {
 

@@ -1,6 +1,6 @@
 #include "support/TitlePictureFile.h"
 
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace v5::test {
 

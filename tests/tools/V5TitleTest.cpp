@@ -10,15 +10,18 @@
 namespace v5 {
 namespace {
 
-int RunTool(std::vector<std::string> args, std::string* message = nullptr) {
+int RunTool(std::vector<std::string> args, std::string* message = nullptr,
+            std::string* output = nullptr) {
+  std::ostringstream out;
   std::ostringstream err;
-  const int code = RunV5Title(args, err);
+  const int code = RunV5Title(args, out, err);
   if (message) *message = err.str();
+  if (output) *output = out.str();
   return code;
 }
 
-Picture Checkers(int width, int height) {
-  Picture picture{width, height, {}};
+PngImage Checkers(int width, int height) {
+  PngImage picture{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) picture.pixels.push_back(kTitlePalette[(x / 3 + y * 7) % 4]);
   }
@@ -27,7 +30,7 @@ Picture Checkers(int width, int height) {
 
 TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   test::GameDirectory dir;
-  const Picture original = Checkers(320, 200);
+  const PngImage original = Checkers(320, 200);
   std::string error;
   ASSERT_TRUE(WritePng("in.png", original, error)) << error;
   ASSERT_EQ(RunTool({"to-dat", "in.png", "v5editor.dat"}), 0);
@@ -38,7 +41,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   EXPECT_EQ(ColourTitlePicture(DecodeTitlePicture(file)).pixels, original.pixels);
 
   ASSERT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}), 0);
-  const std::optional<Picture> back = ReadPng("out.png", error);
+  const std::optional<PngImage> back = ReadPng("out.png", error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 320);
   EXPECT_EQ(back->height, 200);
@@ -47,7 +50,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
 
 TEST(V5TitleTest, OtherColoursBecomeTheNearestOfTheFour) {
   test::GameDirectory dir;
-  Picture picture = Checkers(320, 200);
+  PngImage picture = Checkers(320, 200);
   const uint32_t near[] = {0x101010, 0x20C020, 0xF00000, 0xC06010};
   for (int i = 0; i < 4; ++i) picture.pixels[i] = near[i];
   std::string error;
@@ -76,6 +79,17 @@ TEST(V5TitleTest, RefusesWhatIsNoTitlePicture) {
   EXPECT_NE(message.find("cannot read text.png"), std::string::npos) << message;
   EXPECT_EQ(RunTool({"to-dat", "big.png"}, &message), 2);
   EXPECT_NE(message.find("usage"), std::string::npos);
+}
+
+TEST(V5TitleTest, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    std::string message;
+    std::string output;
+    EXPECT_EQ(RunTool({option}, &message, &output), 0) << option;
+    EXPECT_EQ(output.rfind(option == std::string("--help") ? "usage: v5title" : "v5title ", 0), 0u)
+        << output;
+    EXPECT_EQ(message, "") << option;
+  }
 }
 
 }  // namespace

@@ -76,11 +76,34 @@ TEST_F(CommandsTest, AppliedJsonChangesOnlyTheValuesItChanges) {
   ASSERT_EQ(Run({"apply", "-"}), 0) << err;
   EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {0xD2, 0x04}));
 
-  input = R"({"char1.name": "\u00e9t\u0000\u00ff", "spell.In Lor": 9})";
+  // The characters of code page 437 whose bytes are 0xE9 and 0xFF, and a zero byte.
+  input = R"({"char1.name": "\u0398t\u0000\u00a0", "spell.In Lor": 9})";
   ASSERT_EQ(Run({"apply", "--force", "-"}), 0) << err;
   const std::vector<uint8_t> withGold = Edited(bytes, 0x204, {0xD2, 0x04});
   EXPECT_EQ(dir.ReadFile("saved.gam"),
             Edited(Edited(withGold, 2, {0xE9, 't', 0, 0xFF, 0, 0, 0, 0}), 0x24A, {9}));
+}
+
+// Names are the characters the editor shows for their bytes, in every command.
+TEST_F(CommandsTest, NamesAreCodePage437AsTheEditorShowsThem) {
+  std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ASSERT_EQ(Run({"set", "char1.name=Ren\u00E9e\u2554\u2550\u2557"}), 0) << err;
+  bytes = Edited(bytes, 2, {'R', 'e', 'n', 0x82, 'e', 0xC9, 0xCD, 0xBB});
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  ASSERT_EQ(Run({"get", "char1.name"}), 0);
+  EXPECT_EQ(out, "Ren\u00E9e\u2554\u2550\u2557\n");
+  ASSERT_EQ(Run({"show"}), 0);
+  EXPECT_NE(out.find("\n  1  Ren\u00E9e\u2554\u2550\u2557  "), std::string::npos) << out;
+  ASSERT_EQ(Run({"show", "--json"}), 0);
+  EXPECT_NE(out.find("\"char1.name\": \"Ren\\u00e9e\\u2554\\u2550\\u2557\","), std::string::npos)
+      << out;
+
+  // Control codes show as their glyphs; a zero byte has none and is escaped.
+  ASSERT_EQ(Run({"set", "--force", "char2.name=\u263A\\x00\\\\"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 32 + 2, {1, 0, '\\', 0, 0, 0, 0, 0}));
+  ASSERT_EQ(Run({"get", "char2.name"}), 0);
+  EXPECT_EQ(out, "\u263A\\x00\\\\\n");
 }
 
 struct Landing {
@@ -178,7 +201,9 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
       {{"char1.str=1.5"}, "is not a whole number"},
       {{"char2.name=Bob"}, "char2.name: the editor renames only character 1"},
       {{"char1.name=Bartholomew"}, "longer than 8 characters"},
-      {{"char1.name=B\\x01b"}, "printable ASCII"},
+      {{"char1.name=B\\x01b"}, "printable characters"},
+      {{"char1.name=B\u263Ab"}, "printable characters"},  // the glyph of byte 1
+      {{"char1.name=\u20ACuro"}, "char1.name: U+20AC has no byte in code page 437"},
       {{"char3.health=sick"}, "allowed good, poisoned or dead"},
       {{"char3.health=71"}, "allowed good, poisoned or dead (--force allows 0 to 255)"},
       {{"object.Grapple=3"}, "allowed yes or no"},
@@ -210,7 +235,7 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
               "char1.str": 2e1, "char1.dex": [1]})";
   EXPECT_EQ(Run({"apply", "-"}), 1);
   for (const char* message :
-       {"gold: 10000 is out of range", "char1.name: a character beyond U+00FF",
+       {"gold: 10000 is out of range", "char1.name: U+0100 has no byte in code page 437",
         "spell.In Lor: \"5\" is not a whole number", "unknown key x", "char1.str: 2e1",
         "char1.dex: takes a number or a string"}) {
     EXPECT_NE(err.find(message), std::string::npos) << message << " in " << err;
@@ -245,14 +270,14 @@ TEST_F(CommandsTest, DiffNamesExactlyTheEditedValues) {
                  "object.Pocket Watch=yes", "spell.48=42", "b.gam"}),
             0)
       << err;
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   ASSERT_EQ(Run({"get", "char1.name", "a.gam"}), 0);
   const std::string name = out.substr(0, out.size() - 1);
   ASSERT_EQ(Run({"get", "gold", "a.gam"}), 0);
   const std::string gold = out.substr(0, out.size() - 1);
   ASSERT_EQ(Run({"get", "spell.48", "a.gam"}), 0);
   const std::string spell = out.substr(0, out.size() - 1);
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   EXPECT_EQ(out, "char1.name: " + name +
                      " -> Bob\n"
                      "char4.health: poisoned -> good\n"
@@ -272,11 +297,16 @@ TEST_F(CommandsTest, DiffNamesExactlyTheEditedValues) {
   other[96 + 13] = 'D', other[128 + 13] = 'X', mine[128 + 13] = 'G';
   dir.WriteFile("a.gam", mine);
   dir.WriteFile("b.gam", other);
-  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 0);
+  ASSERT_EQ(Run({"diff", "a.gam", "b.gam"}), 1);
   EXPECT_EQ(out,
             "char4.health: poisoned -> dead\n"
             "char5.health: good (byte 71) -> good (byte 88)\n"
             "4 bytes differ outside the interpreted fields\n");
+
+  // A file that cannot be read is trouble, told apart from a difference.
+  EXPECT_EQ(Run({"diff", "a.gam", "missing.gam"}), 2);
+  EXPECT_EQ(err, "v5save: cannot read missing.gam: file not found (error 002)\n");
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
@@ -298,6 +328,33 @@ TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
   FailingFileSystem full(Operation::kWrite, ENOSPC);
   EXPECT_EQ(Run({"set", "gold=1"}, full), 1);
   EXPECT_EQ(err, "v5save: cannot write saved.gam: disk full (error 101); the file is as it was\n");
+}
+
+// The backup is one atomic write like the save: a run that fails leaves the directory as it
+// was, without a backup of its own.
+TEST_F(CommandsTest, AFailedRunLeavesNoBackupBehind) {
+  const std::vector<uint8_t> bytes = Fixture();
+  struct Case {
+    Operation operation;
+    int succeeding;  // operations of that kind that still work: 1 lets the backup through
+    const char* message;
+  };
+  for (const Case& c : {Case{Operation::kRename, 0,
+                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
+                             "nothing was written\n"},
+                        Case{Operation::kChangeMode, 0,
+                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
+                             "nothing was written\n"},
+                        Case{Operation::kRename, 1,
+                             "v5save: cannot write saved.gam: access denied (error 005); the "
+                             "file is as it was\n"}}) {
+    dir.WriteFile("saved.gam", bytes);
+    FailingFileSystem files(c.operation, EACCES, c.succeeding);
+    EXPECT_EQ(Run({"set", "--backup", "gold=1"}, files), 1);
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+  }
 }
 
 TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {

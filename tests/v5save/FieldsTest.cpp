@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Fields.h"
 
@@ -44,6 +48,38 @@ TEST(FieldsTest, InterpretedBytesLeaveOutTheUninterpretedOnes) {
   for (int offset : {0x20C, 0x213}) expected[offset] = false;
   for (int offset = 0x28A; offset <= 0x2A9; ++offset) expected[offset] = false;
   EXPECT_EQ(interpreted, expected);
+}
+
+// The reference's table of keys gives, for every number, the range the screens offer and the
+// range --force allows, as the field table has them.
+TEST(FieldsTest, TheReferenceGivesTheRangesOfTheFieldTable) {
+  std::ifstream reference(V5_SOURCE_DIR "/docs/v5save.md");
+  ASSERT_TRUE(reference) << "docs/v5save.md";
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(reference, line);) {
+    if (line.rfind("| `", 0) == 0) rows.push_back(line);
+  }
+  auto rowNaming = [&](const std::vector<std::string>& names) -> const std::string* {
+    for (const std::string& name : names) {
+      for (const std::string& row : rows) {
+        if (row.find("`" + name + "`") != std::string::npos) return &row;
+      }
+    }
+    return nullptr;
+  };
+  for (const Field& field : AllFields()) {
+    if (field.kind != FieldKind::kNumber) continue;
+    const std::string name(field.key.substr(field.key.find('.') + 1));
+    const std::string prefix = field.key.substr(0, field.key.find('.'));
+    std::vector<std::string> names = {field.key};
+    if (field.group == FieldGroup::kCharacters) names = {"charN." + name, "." + name};
+    if (field.group > FieldGroup::kSupplies)
+      names.insert(names.end(), {prefix + ".NAME", prefix + "."});
+    const std::string* row = rowNaming(names);
+    ASSERT_NE(row, nullptr) << field.key;
+    EXPECT_NE(row->find("| " + Range(field.range) + " |"), std::string::npos) << *row;
+    EXPECT_NE(row->find("| " + Range(HeldBy(field.width)) + " |"), std::string::npos) << *row;
+  }
 }
 
 }  // namespace

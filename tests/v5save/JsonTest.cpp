@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Json.h"
+#include "console/Utf8.h"
 
 namespace v5::json {
 namespace {
@@ -85,8 +86,8 @@ TEST(JsonTest, ErrorsTellLineAndColumn) {
 
 TEST(JsonTest, QuotedStringsReadBackTheSame) {
   std::string all;
-  for (char32_t c = 0; c < 0x180; ++c) AppendUtf8(c, all);
-  AppendUtf8(0x1F600, all);
+  for (char32_t c = 0; c < 0x180; ++c) AppendUtf8(all, c);
+  AppendUtf8(all, 0x1F600);
   const std::string quoted = Quote(all);
   for (const char c : quoted) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "not ASCII: " << int(c);
   EXPECT_EQ(Parse(quoted).text, all);

@@ -1,7 +1,5 @@
 #include "Commands.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <istream>
@@ -12,21 +10,15 @@
 #include "Fields.h"
 #include "Help.h"
 #include "Json.h"
+#include "Refusal.h"
 #include "Table.h"
 #include "savedgame/Codec.h"
+#include "savedgame/FileAccess.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
 
 namespace v5::save {
 namespace {
-
-// A command line that does not fit the command; exit code 2.
-struct UsageError {
-  std::string message;
-};
-
-// Input that is refused or a file that fails; exit code 1. The message is already written.
-struct Refused {};
 
 struct Options {
   bool json = false;
@@ -54,7 +46,7 @@ Options ParseOptions(const std::string& command, const std::vector<std::string>&
     } else if (argument == "--backup" && (command == "set" || command == "apply")) {
       options.backup = true;
     } else {
-      throw UsageError{command + " does not take the option " + argument};
+      RefuseUsage(command + " does not take the option " + argument);
     }
   }
   return options;
@@ -67,10 +59,14 @@ class Session {
 
   int Run(const std::vector<std::string>& arguments) {
     try {
-      if (arguments.empty()) throw UsageError{"no command given"};
+      if (arguments.empty()) RefuseUsage("no command given");
       const std::string& command = arguments[0];
       if (command == "--help" || command == "-h") return Help("");
-      if (HelpText(command).empty()) throw UsageError{"unknown command " + command};
+      if (command == "--version") {
+        out_ << "v5save (v5editor) " << V5_VERSION << "\n";
+        return kExitDone;
+      }
+      if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
       const Options options = ParseOptions(command, arguments);
       if (options.help) return Help(command);
       if (command == "help") return HelpCommand(options);
@@ -79,11 +75,10 @@ class Session {
       if (command == "set") return Set(options);
       if (command == "apply") return Apply(options);
       return Diff(options);
-    } catch (const UsageError& error) {
-      err_ << "v5save: " << error.message << "\nTry 'v5save --help'.\n";
-      return kExitUsage;
-    } catch (const Refused&) {
-      return kExitRefused;
+    } catch (const Refusal& refusal) {
+      for (const std::string& reason : refusal.reasons) err_ << "v5save: " << reason << "\n";
+      if (refusal.usage) err_ << "Try 'v5save --help'.\n";
+      return refusal.exitCode;
     }
   }
 
@@ -94,19 +89,14 @@ class Session {
   }
 
   int HelpCommand(const Options& options) {
-    if (options.operands.size() > 1) throw UsageError{"help takes at most one command"};
+    if (options.operands.size() > 1) RefuseUsage("help takes at most one command");
     const std::string command = options.operands.empty() ? "" : options.operands[0];
-    if (HelpText(command).empty()) throw UsageError{"unknown command " + command};
+    if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
     return Help(command);
   }
 
-  [[noreturn]] void Refuse(const std::string& message) {
-    err_ << "v5save: " << message << "\n";
-    throw Refused{};
-  }
-
-  [[noreturn]] void FileFailed(const std::string& what, const std::string& path,
-                               const RunTimeError& error, const std::string& after = "") {
+  [[noreturn]] static void FileFailed(const std::string& what, const std::string& path,
+                                      const RunTimeError& error, const std::string& after = "") {
     char number[16];
     std::snprintf(number, sizeof number, "%03d", error.number % 1000);
     Refuse("cannot " + what + " " + path + ": " + DescribeErrorNumber(error.number) + " (error " +
@@ -148,7 +138,7 @@ class Session {
   }
 
   int Show(const Options& options) {
-    if (options.operands.size() > 1) throw UsageError{"show takes at most one FILE"};
+    if (options.operands.size() > 1) RefuseUsage("show takes at most one FILE");
     const SavedGame game = ReadForViewing(FileOperand(options, 0));
     if (options.json) {
       WriteJson(game);
@@ -178,8 +168,8 @@ class Session {
   }
 
   int Get(const Options& options) {
-    if (options.operands.empty()) throw UsageError{"get needs a KEY"};
-    if (options.operands.size() > 2) throw UsageError{"get takes one KEY and at most one FILE"};
+    if (options.operands.empty()) RefuseUsage("get needs a KEY");
+    if (options.operands.size() > 2) RefuseUsage("get takes one KEY and at most one FILE");
     const Field& field = KnownField(options.operands[0]);
     const SavedGame game = ReadForViewing(FileOperand(options, 1));
     out_ << CommandText(field, GetValue(game, field)) << "\n";
@@ -195,14 +185,12 @@ class Session {
       path = assignments.back();
       assignments.pop_back();
     }
-    if (assignments.empty()) throw UsageError{"set needs at least one KEY=VALUE"};
+    if (assignments.empty()) RefuseUsage("set needs at least one KEY=VALUE");
     std::vector<Assignment> given;
     std::vector<std::string> refusals;
     for (const std::string& assignment : assignments) {
       const size_t equals = assignment.find('=');
-      if (equals == std::string::npos) {
-        throw UsageError{assignment + " is not of the form KEY=VALUE"};
-      }
+      if (equals == std::string::npos) RefuseUsage(assignment + " is not of the form KEY=VALUE");
       const std::string key = assignment.substr(0, equals);
       const Field* field = FindField(key);
       if (field == nullptr) {
@@ -215,8 +203,8 @@ class Session {
   }
 
   int Apply(const Options& options) {
-    if (options.operands.empty()) throw UsageError{"apply needs a FILE.json"};
-    if (options.operands.size() > 2) throw UsageError{"apply takes FILE.json and at most one FILE"};
+    if (options.operands.empty()) RefuseUsage("apply needs a FILE.json");
+    if (options.operands.size() > 2) RefuseUsage("apply takes FILE.json and at most one FILE");
     const std::string& documentPath = options.operands[0];
     json::Value document;
     try {
@@ -232,56 +220,42 @@ class Session {
     std::vector<std::string> refusals;
     for (const auto& [key, value] : document.members) {
       const Field* field = FindField(key);
-      std::string why;
       if (field == nullptr) {
         refusals.push_back("unknown key " + key);
-      } else if (GivenValue from = FromJson(value, why); !why.empty()) {
-        refusals.push_back(field->key + ": " + why);
-      } else {
-        given.emplace_back(field, from);
+        continue;
+      }
+      try {
+        given.emplace_back(field, FromJson(value));
+      } catch (const Refusal& refusal) {
+        for (const std::string& reason : refusal.reasons)
+          refusals.push_back(field->key + ": " + reason);
       }
     }
     return Change(FileOperand(options, 1), given, refusals, options);
   }
 
-  static GivenValue FromJson(const json::Value& value, std::string& why) {
+  // A value of a JSON document; throws a Refusal for one that no field takes.
+  static GivenValue FromJson(const json::Value& value) {
     GivenValue given;
     if (value.type == json::Value::Type::kNumber) {
       given.number = WholeNumber(value.text);
-      if (!given.number) why = value.text + " is not a whole number";
+      if (!given.number) Refuse(value.text + " is not a whole number");
     } else if (value.type == json::Value::Type::kString) {
-      std::vector<char32_t> codePoints;
-      json::DecodeUtf8(value.text, codePoints);
-      std::string bytes;
-      for (const char32_t c : codePoints) {
-        if (c > 0xFF) why = "a character beyond U+00FF stands for no byte";
-        bytes += static_cast<char>(c & 0xFF);
-      }
-      given.text = bytes;
+      given.text = value.text;
     } else {
-      why = "takes a number or a string";
+      Refuse("takes a number or a string");
     }
     return given;
   }
 
   std::string ReadDocument(const std::string& path) {
     if (path == "-") return {std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>()};
-    const int fd = files_.Open(path.c_str(), O_RDONLY);
-    if (fd < 0) FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kOpen), {}, {}});
-    std::string text;
-    char chunk[4096];
-    while (true) {
-      const ssize_t n = files_.Read(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        const int error = errno;
-        files_.Close(fd);
-        FileFailed("read", path, {ErrorNumberFor(error, FileStep::kRead), {}, {}});
-      }
-      if (n == 0) break;
-      text.append(chunk, static_cast<size_t>(n));
+    try {
+      const std::vector<uint8_t> bytes = ReadWholeFile(files_, path, FileRole::kToolInput);
+      return {bytes.begin(), bytes.end()};
+    } catch (const RunTimeError& error) {
+      FileFailed("read", path, error);
     }
-    files_.Close(fd);
-    return text;
   }
 
   int Change(const std::string& path, const std::vector<Assignment>& given,
@@ -290,57 +264,62 @@ class Session {
     const SavedGameBuffer original = game.buffer;
     std::vector<std::pair<const Field*, FieldValue>> accepted;
     for (const auto& [field, value] : given) {
-      const Checked checked = CheckValue(*field, value, GetValue(game, *field), options.force);
-      if (checked.value) {
-        accepted.emplace_back(field, *checked.value);
-      } else {
-        refusals.push_back(checked.refusal);
+      try {
+        accepted.emplace_back(field,
+                              CheckValue(*field, value, GetValue(game, *field), options.force));
+      } catch (const Refusal& refusal) {
+        refusals.insert(refusals.end(), refusal.reasons.begin(), refusal.reasons.end());
       }
     }
     if (!refusals.empty()) {
-      for (size_t i = 0; i + 1 < refusals.size(); ++i) err_ << "v5save: " << refusals[i] << "\n";
-      Refuse(refusals.back() + "\nv5save: nothing was written");
+      refusals.push_back("nothing was written");
+      throw Refusal{refusals};
     }
     for (const auto& [field, value] : accepted) SetValue(game, *field, value);
     Pack(game);
     if (game.buffer == original) return kExitDone;
-    if (options.backup) WriteBackup(path, original);
+    const std::string backup = path + ".bak";
+    struct stat backupInfo {};
+    const bool newBackup = options.backup && files_.StatPath(backup.c_str(), &backupInfo) != 0;
+    if (options.backup) WriteBackup(path, backup, original);
     try {
       WriteSavedGameFile(files_, path, game.buffer);
     } catch (const RunTimeError& error) {
+      // A run that changes nothing leaves no backup that it made behind.
+      if (newBackup) files_.Remove(backup.c_str());
       FileFailed("write", path, error, "; the file is as it was");
     }
     return kExitDone;
   }
 
-  // The backup gets the permissions of the file it keeps, not wider ones.
-  void WriteBackup(const std::string& path, const SavedGameBuffer& original) {
-    const std::string backup = path + ".bak";
+  // The backup is written as the save is, in one atomic step, with the permissions of the file
+  // it keeps rather than wider ones.
+  void WriteBackup(const std::string& path, const std::string& backup,
+                   const SavedGameBuffer& original) {
     const char* after = "; nothing was written";
     struct stat info {};
     if (files_.StatPath(path.c_str(), &info) != 0) {
       FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kStat), {}, {}}, after);
     }
-    const int fd = files_.Open(backup.c_str(), O_WRONLY | O_CREAT, 0600);
-    if (fd < 0)
-      FileFailed("write", backup, {ErrorNumberFor(errno, FileStep::kCreate), {}, {}}, after);
-    const bool moded = files_.ChangeMode(fd, info.st_mode & 0777) == 0;
-    const int modeError = errno;
-    files_.Close(fd);
-    if (!moded)
-      FileFailed("write", backup, {ErrorNumberFor(modeError, FileStep::kCreate), {}, {}}, after);
     try {
-      WriteSavedGameFile(files_, backup, original);
+      WriteSavedGameFile(files_, backup, original, info.st_mode & 0777);
     } catch (const RunTimeError& error) {
       FileFailed("write", backup, error, after);
     }
   }
 
   int Diff(const Options& options) {
-    if (options.operands.size() != 2) throw UsageError{"diff needs two files, A and B"};
-    const SavedGame a = ReadForViewing(options.operands[0]);
-    const SavedGame b = ReadForViewing(options.operands[1]);
-    if (a.buffer == b.buffer) return kExitDone;
+    if (options.operands.size() != 2) RefuseUsage("diff needs two files, A and B");
+    SavedGame a;
+    SavedGame b;
+    try {
+      a = ReadForViewing(options.operands[0]);
+      b = ReadForViewing(options.operands[1]);
+    } catch (Refusal& refusal) {
+      refusal.exitCode = kExitTrouble;  // 1 says that the games differ
+      throw;
+    }
+    if (a.buffer == b.buffer) return kExitSame;
     for (const Field& field : AllFields()) {
       const FieldValue before = GetValue(a, field);
       const FieldValue after = GetValue(b, field);
@@ -361,7 +340,7 @@ class Session {
     }
     out_ << outside << (outside == 1 ? " byte differs" : " bytes differ")
          << " outside the interpreted fields\n";
-    return kExitDone;
+    return kExitDiffer;
   }
 
   FileSystem& files_;

@@ -11,6 +11,10 @@ namespace v5::save {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitRefused = 1;  // refused input or a failed file operation
 inline constexpr int kExitUsage = 2;
+// diff's, as diff and cmp have them.
+inline constexpr int kExitSame = 0;
+inline constexpr int kExitDiffer = 1;
+inline constexpr int kExitTrouble = 2;
 
 // Runs one v5save command line (without the program's name). Reads a JSON document from `in`
 // when its name is "-"; writes results to `out` and messages to `err`. Returns the exit code.

@@ -4,22 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "savedgame/FieldTable.h"
 #include "savedgame/SavedGame.h"
 
 namespace v5::save {
-
-// What kind of value a field holds, which decides how it is shown, read and range-checked.
-enum class FieldKind {
-  kName,    // the eight-byte name of a character
-  kHealth,  // good, poisoned or dead
-  kGender,  // shown only: the editor never writes it
-  kClass,   // shown only: the editor never writes it
-  kByte,    // a number held in one byte
-  kWord,    // a signed 16-bit number held in two bytes
-  kFlag,    // an object that the party has or has not: yes or no
-};
 
 // The groups of values, as the editor's screens group them.
 enum class FieldGroup {
@@ -33,19 +25,23 @@ enum class FieldGroup {
   kPotions
 };
 
-// One value of the saved game that the editor interprets.
+// One value of the saved game that the editor interprets: an entry of the field table for one
+// character or one table entry.
 struct Field {
   std::string key;    // as get, set and the JSON document name it: "char3.hp", "spell.In Lor"
   std::string label;  // as the screen labels it: "HP", "In Lor"
   FieldGroup group;
+  int number;  // the character, or the entry of its table, counted from 1
   FieldKind kind;
-  int number;     // the character, or the entry of its table, counted from 1
   size_t offset;  // its first byte in the file
-  size_t size;    // how many bytes of the file it takes
-  // The values that the editor's screens offer; the whole field (a byte 0-255, a word
-  // -32768-32767) with --force. A name offered only for character 1 has low > high here.
-  int low;
-  int high;
+  size_t width;   // how many bytes of the file it takes
+  bool written;   // whether the editor ever writes it; gender and class it only shows
+  // The values that the editor's screens offer; with --force, HeldBy(width). For a name, the
+  // character codes the screen takes.
+  ValueRange range;
+  ValueWords words;  // for kWords
+  // Where the table names it.
+  std::variant<const CharacterField*, const SupplyField*, const CountTable*> source;
 };
 
 // Every interpreted field, in the order show lists them.
@@ -66,34 +62,42 @@ struct FieldValue {
 FieldValue GetValue(const SavedGame& game, const Field& field);
 void SetValue(SavedGame& game, const Field& field, const FieldValue& value);
 
+// Names are text as the editor shows it: each byte is the character of its code page 437
+// glyph ("Ren\x82e" is "Renée"), without the zero bytes that fill the field behind the name.
+
 // The value as the screens show it: "Good Health", "Male", "Yes", "Aldric", "42".
 std::string ScreenText(const Field& field, const FieldValue& value);
-// The value as get prints it and set reads it: "good", "male", "yes", "Aldric", "42". Name
-// bytes outside printable ASCII are written \xNN, a backslash \\.
+// The value as get prints it and set reads it: "good", "male", "yes", "Aldric", "42". In a
+// name, a zero byte is written \x00 and a backslash \\.
 std::string CommandText(const Field& field, const FieldValue& value);
 // The value as a JSON value: a number, or a string for names, health, gender, class and flags.
+// In a name, U+0000 stands for a zero byte.
 std::string JsonText(const Field& field, const FieldValue& value);
 
-// A value given by the user, from the command line or from a JSON document: the text (for
-// names already turned into bytes) and, when it is a whole number, that number.
+// A value given by the user, from the command line or from a JSON document: the text as given
+// (UTF-8) and, when it is a whole number, that number.
 struct GivenValue {
   std::optional<std::string> text;
   std::optional<long long> number;
+  bool escaped = false;  // \xNN stands for the byte NN in a name, and \\ for a backslash
 };
-// Text from the command line; \xNN stands for the byte NN and \\ for a backslash.
+// Text from the command line, with escapes.
 GivenValue FromCommandLine(const std::string& text);
 // The whole number that the text spells in decimal, with an optional sign, or nothing.
 std::optional<long long> WholeNumber(const std::string& text);
 
-// Checks a given value against what the field accepts and returns what it would hold; on
-// refusal, the reason, naming the allowed values. A value equal to the one the field holds
+// Checks a given value against what the field accepts and returns what it would hold. Throws
+// a Refusal naming the key and the allowed values. A value equal to the one the field holds
 // now is always accepted, so that a file's own values can be applied back to it.
-struct Checked {
-  std::optional<FieldValue> value;
-  std::string refusal;
-};
-Checked CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
-                   bool force);
+FieldValue CheckValue(const Field& field, const GivenValue& given, const FieldValue& current,
+                      bool force);
+
+// Keys and words are compared without regard to case: "Spell.in LOR" is "spell.In Lor".
+std::string Lower(std::string_view text);
+// "1 to 99"
+std::string Range(const ValueRange& range);
+// The names of the words in their order: "good, poisoned or dead".
+std::string WordNames(ValueWords words);
 
 // Marks every byte of the file that some field interprets.
 std::vector<bool> InterpretedBytes();

@@ -1,7 +1,10 @@
 #include "Json.h"
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
+
+#include "console/Utf8.h"
 
 namespace v5::json {
 namespace {
@@ -145,18 +148,10 @@ class Parser {
 
   // Copies one UTF-8 character of the document, checking that it is well formed.
   void CopyUtf8Character(std::string& out) {
-    const auto lead = static_cast<unsigned char>(Peek());
-    size_t length = lead < 0x80           ? 1
-                    : (lead >> 5) == 0x6  ? 2
-                    : (lead >> 4) == 0xE  ? 3
-                    : (lead >> 3) == 0x1E ? 4
-                                          : 0;
-    if (length == 0 || position_ + length > text_.size()) Fail("invalid UTF-8 in a string");
-    std::vector<char32_t> decoded;
-    const std::string character = text_.substr(position_, length);
-    if (!DecodeUtf8(character, decoded)) Fail("invalid UTF-8 in a string");
-    out += character;
-    position_ += length;
+    const Utf8Character character = DecodeUtf8Character(std::string_view(text_).substr(position_));
+    if (character.kind != Utf8Character::Kind::kComplete) Fail("invalid UTF-8 in a string");
+    out.append(text_, position_, character.length);
+    position_ += character.length;
   }
 
   std::string ParseString() {
@@ -203,7 +198,7 @@ class Parser {
           out += '\t';
           break;
         case 'u':
-          AppendUtf8(ParseUnicodeEscape(), out);
+          AppendUtf8(out, ParseUnicodeEscape());
           break;
         default:
           --position_;
@@ -281,66 +276,17 @@ Value Parse(const std::string& document) {
   return Parser(document).Document();
 }
 
-bool DecodeUtf8(const std::string& utf8, std::vector<char32_t>& codePoints) {
-  codePoints.clear();
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    size_t length;
-    char32_t codePoint;
-    if (lead < 0x80) {
-      length = 1, codePoint = lead;
-    } else if ((lead >> 5) == 0x6) {
-      length = 2, codePoint = lead & 0x1F;
-    } else if ((lead >> 4) == 0xE) {
-      length = 3, codePoint = lead & 0x0F;
-    } else if ((lead >> 3) == 0x1E) {
-      length = 4, codePoint = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > utf8.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next >> 6) != 0x2) return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
-    }
-    codePoints.push_back(codePoint);
-    i += length;
-  }
-  return true;
-}
-
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string Quote(const std::string& utf8) {
   std::vector<char32_t> codePoints;
-  if (!DecodeUtf8(utf8, codePoints)) {
+  if (IsUtf8(utf8)) {
+    for (std::string_view rest = utf8; !rest.empty();) {
+      const Utf8Character character = DecodeUtf8Character(rest);
+      codePoints.push_back(character.point);
+      rest.remove_prefix(character.length);
+    }
+  } else {
     // Not text at all: each byte stands for itself.
-    codePoints.assign(utf8.begin(), utf8.end());
-    for (char32_t& c : codePoints) c &= 0xFF;
+    for (const char byte : utf8) codePoints.push_back(static_cast<unsigned char>(byte));
   }
   std::string out = "\"";
   char escape[16];

@@ -47,8 +47,4 @@ Value Parse(const std::string& document);
 // every character beyond ASCII are escaped. The input is taken as UTF-8.
 std::string Quote(const std::string& utf8);
 
-// The characters of a UTF-8 string as code points; false if it is not valid UTF-8.
-bool DecodeUtf8(const std::string& utf8, std::vector<char32_t>& codePoints);
-void AppendUtf8(char32_t codePoint, std::string& utf8);
-
 }  // namespace v5::json

@@ -1,5 +1,6 @@
 #include "Table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -9,9 +10,17 @@
 namespace v5::save {
 namespace {
 
+// Names may hold characters of several bytes; each takes one column.
+size_t Columns(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
 std::string Padded(const std::string& text, size_t width, bool right = false) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
+  const size_t columns = Columns(text);
+  if (columns >= width) return text;
+  const std::string fill(width - columns, ' ');
   return right ? fill + text : text + fill;
 }
 

@@ -7,7 +7,7 @@
 
 namespace v5 {
 
-std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
+std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -23,7 +23,7 @@ std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
     png_image_free(&image);
     return std::nullopt;
   }
-  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  PngImage picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
   picture.pixels.reserve(rgb.size() / 3);
   for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
     picture.pixels.push_back(static_cast<uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
@@ -31,7 +31,7 @@ std::optional<Picture> ReadPng(const std::string& path, std::string& error) {
   return picture;
 }
 
-bool WritePng(const std::string& path, const Picture& picture, std::string& error) {
+bool WritePng(const std::string& path, const PngImage& picture, std::string& error) {
   std::vector<png_byte> rgb;
   rgb.reserve(picture.pixels.size() * 3);
   for (uint32_t pixel : picture.pixels) {

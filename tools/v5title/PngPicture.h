@@ -1,17 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-
-#include "console/Picture.h"
+#include <vector>
 
 namespace v5 {
 
-// Reads any PNG as 0xRRGGBB pixels; transparent parts are laid over black. Empty with the
-// reason in `error` when the file cannot be read.
-std::optional<Picture> ReadPng(const std::string& path, std::string& error);
+// A picture as 0xRRGGBB values, row by row.
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// Reads any PNG; transparent parts are laid over black. Empty with the reason in `error` when
+// the file cannot be read.
+std::optional<PngImage> ReadPng(const std::string& path, std::string& error);
 
 // Writes the picture as an 8-bit RGB PNG; false with the reason in `error` on failure.
-bool WritePng(const std::string& path, const Picture& picture, std::string& error);
+bool WritePng(const std::string& path, const PngImage& picture, std::string& error);
 
 }  // namespace v5

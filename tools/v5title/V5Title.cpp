@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PngPicture.h"
-#include "shell/TitlePicture.h"
+#include "savedgame/TitlePictureFormat.h"
 
 namespace v5 {
 namespace {
@@ -14,6 +14,13 @@ constexpr const char* kUsage =
     "usage: v5title to-dat PICTURE.png v5editor.dat   (a 320 x 200 PNG, nearest of the four "
     "colours)\n"
     "       v5title to-png v5editor.dat PICTURE.png\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Makes the editor's title picture, v5editor.dat, from a PNG of 320 x 200 pixels, each pixel\n"
+    "becoming the nearest of the picture's four colours (black, green, red, brown), and turns a\n"
+    "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
+    "or used, 2 wrong usage.\n";
 
 int SquaredDistance(uint32_t a, uint32_t b) {
   int sum = 0;
@@ -38,7 +45,7 @@ uint8_t NearestValue(uint32_t colour) {
 
 int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {
   std::string error;
-  const std::optional<Picture> picture = ReadPng(pngPath, error);
+  const std::optional<PngImage> picture = ReadPng(pngPath, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -63,6 +70,13 @@ int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& 
   return 0;
 }
 
+PngImage InItsColours(const TitlePixels& pixels) {
+  PngImage image{kTitleWidth, kTitleHeight, {}};
+  image.pixels.reserve(pixels.size());
+  for (const uint8_t value : pixels) image.pixels.push_back(kTitlePalette[value & 3]);
+  return image;
+}
+
 int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& err) {
   std::ifstream in(datPath, std::ios::binary);
   if (!in) {
@@ -77,7 +91,7 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
     return 1;
   }
   std::string error;
-  if (!WritePng(pngPath, ColourTitlePicture(DecodeTitlePicture(bytes)), error)) {
+  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(bytes)), error)) {
     err << "v5title: cannot write " << pngPath << ": " << error << "\n";
     return 1;
   }
@@ -86,7 +100,15 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
 
 }  // namespace
 
-int RunV5Title(std::span<const std::string> args, std::ostream& err) {
+int RunV5Title(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "v5title (v5editor) " << V5_VERSION << "\n";
+    return 0;
+  }
   if (args.size() != 3) {
     err << kUsage;
     return 2;

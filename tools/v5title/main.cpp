@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return v5::RunV5Title(args, std::cerr);
+  return v5::RunV5Title(args, std::cout, std::cerr);
 }

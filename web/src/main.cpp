@@ -8,8 +8,8 @@
 #include "GameFolderFileSystem.h"
 #include "WebPlatform.h"
 #include "savedgame/FileSystem.h"
+#include "savedgame/TitlePictureFormat.h"
 #include "shell/Program.h"
-#include "shell/TitlePicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/terminal/ScriptedPlatform.h"
+#include "support/ScriptedPlatform.h"
 
 namespace v5 {
 

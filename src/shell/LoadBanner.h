@@ -1,0 +1,13 @@
+#pragma once
+
+#include "console/Console.h"
+#include "savedgame/FileSystem.h"
+#include "savedgame/SavedGame.h"
+
+namespace v5 {
+
+// The banner that stands on the screen while saved.gam is read, then the load itself; the
+// banner stays when the load fails.
+void LoadSavedGameWithBanner(Console& console, SavedGame& game, FileSystem& files);
+
+}  // namespace v5
