@@ -70,6 +70,7 @@ async function start() {
     picture: byId('picture'),
   });
   const host = new ProgramHost(view, { onEnded: ended });
+  // What the browser tests and the benchmark read: the terminal's cells and the host's state.
   window.v5page = { terminal: view.terminal, view, host };
   const [program, demo] = await Promise.all([createV5Editor({ v5host: host }), demoGame()]);
   const files = demo || (await chooseFiles());
