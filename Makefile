@@ -3,8 +3,8 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test test-sanitize fuzz bench install clean web web-demo \
-  bench-web
+.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean \
+  web web-demo bench-web
 
 all: build
 
@@ -28,6 +28,10 @@ demo: configure
 test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
+
+# Fails when a C++ file differs from .clang-format.
+format-check: deps
+	scripts/check-format
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -29,9 +29,13 @@ void Console::SetTextWindow(int left, int top, int right, int bottom) {
   screen_.SetTextWindow(left, top, right, bottom);
 }
 
-void Console::ClearScreen() { screen_.ClearScreen(); }
+void Console::ClearScreen() {
+  screen_.ClearScreen();
+}
 
-void Console::MoveCursor(int column, int row) { screen_.MoveCursor(column, row); }
+void Console::MoveCursor(int column, int row) {
+  screen_.MoveCursor(column, row);
+}
 
 void Console::SetTextColour(TextColour colour) {
   // The screen takes a colour above 15 as blinking, as the DOS console did.
@@ -54,7 +58,9 @@ void Console::WriteText(std::string_view text, int width) {
   CheckBreak();
 }
 
-void Console::WriteNumber(int32_t n, int width) { WriteText(std::to_string(n), width); }
+void Console::WriteNumber(int32_t n, int width) {
+  WriteText(std::to_string(n), width);
+}
 
 void Console::WriteCharacter(uint8_t ch, int width) {
   for (int i = 1; i < width; ++i) Emit(' ');

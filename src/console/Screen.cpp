@@ -2,7 +2,9 @@
 
 namespace v5 {
 
-Screen::Screen() { cells_.fill(Cell{' ', kInitialAttribute}); }
+Screen::Screen() {
+  cells_.fill(Cell{' ', kInitialAttribute});
+}
 
 std::string Screen::Text(int row, int firstColumn, int lastColumn) const {
   std::string text;

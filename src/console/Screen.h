@@ -14,11 +14,18 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-constexpr uint8_t Foreground(uint8_t attr) { return attr & 0x0F; }
-constexpr uint8_t Background(uint8_t attr) { return (attr >> 4) & 0x07; }
-constexpr bool Blinks(uint8_t attr) { return (attr & 0x80) != 0; }
+constexpr uint8_t Foreground(uint8_t attr) {
+  return attr & 0x0F;
+}
+constexpr uint8_t Background(uint8_t attr) {
+  return (attr >> 4) & 0x07;
+}
+constexpr bool Blinks(uint8_t attr) {
+  return (attr & 0x80) != 0;
+}
 constexpr uint8_t MakeAttribute(uint8_t foreground, uint8_t background, bool blink = false) {
-  return static_cast<uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) | (blink ? 0x80 : 0));
+  return static_cast<uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
+                              (blink ? 0x80 : 0));
 }
 
 // The 80 x 25 colour text screen as the DOS console kept it: cells, the current attribute,

@@ -31,15 +31,25 @@ ssize_t PosixFileSystem::Write(int fd, const void* data, size_t size) {
   return n;
 }
 
-int PosixFileSystem::Flush(int fd) { return ::fsync(fd); }
+int PosixFileSystem::Flush(int fd) {
+  return ::fsync(fd);
+}
 
-int PosixFileSystem::Close(int fd) { return ::close(fd); }
+int PosixFileSystem::Close(int fd) {
+  return ::close(fd);
+}
 
-int PosixFileSystem::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int PosixFileSystem::Stat(int fd, struct stat* info) {
+  return ::fstat(fd, info);
+}
 
-int PosixFileSystem::StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
+int PosixFileSystem::StatPath(const char* path, struct stat* info) {
+  return ::stat(path, info);
+}
 
-int PosixFileSystem::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int PosixFileSystem::ChangeMode(int fd, mode_t mode) {
+  return ::fchmod(fd, mode);
+}
 
 int PosixFileSystem::Truncate(int fd, off_t size) {
   int result;
@@ -48,9 +58,13 @@ int PosixFileSystem::Truncate(int fd, off_t size) {
   return result;
 }
 
-int PosixFileSystem::Rename(const char* from, const char* to) { return std::rename(from, to); }
+int PosixFileSystem::Rename(const char* from, const char* to) {
+  return std::rename(from, to);
+}
 
-int PosixFileSystem::Remove(const char* path) { return ::unlink(path); }
+int PosixFileSystem::Remove(const char* path) {
+  return ::unlink(path);
+}
 
 std::string PosixFileSystem::ResolveLinks(const char* path) {
   char resolved[PATH_MAX];

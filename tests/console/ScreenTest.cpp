@@ -99,8 +99,12 @@ TEST_F(ConsoleTest, TextWindowConfinesCursorClearingAndWrapping) {
 
 TEST_F(ConsoleTest, InvalidTextWindowsAreIgnored) {
   console.SetTextWindow(31, 8, 56, 14);
-  for (auto [l, t, r, b] : {std::tuple{0, 1, 80, 25}, {1, 1, 81, 25}, {10, 1, 9, 25},
-                            {1, 0, 80, 25}, {1, 1, 80, 26}, {1, 10, 80, 9}}) {
+  for (auto [l, t, r, b] : {std::tuple{0, 1, 80, 25},
+                            {1, 1, 81, 25},
+                            {10, 1, 9, 25},
+                            {1, 0, 80, 25},
+                            {1, 1, 80, 26},
+                            {1, 10, 80, 9}}) {
     console.SetTextWindow(l, t, r, b);
     EXPECT_EQ(screen().windowLeft(), 31);
     EXPECT_EQ(screen().windowBottom(), 14);
@@ -145,8 +149,13 @@ TEST_F(ConsoleTest, WidthsOfTextNumbersAndCharacters) {
     int width;
     const char* shown;
   };
-  for (const Case& c : {Case{7, 4, "   7"}, {-12, 4, " -12"}, {-123, 3, "-123"}, {0, 0, "0"},
-                        {255, 3, "255"}, {-32768, 0, "-32768"}, {2147483647, 11, " 2147483647"}}) {
+  for (const Case& c : {Case{7, 4, "   7"},
+                        {-12, 4, " -12"},
+                        {-123, 3, "-123"},
+                        {0, 0, "0"},
+                        {255, 3, "255"},
+                        {-32768, 0, "-32768"},
+                        {2147483647, 11, " 2147483647"}}) {
     console.MoveCursor(1, 1);
     console.WriteNumber(c.number, c.width);
     EXPECT_EQ(screen().Text(1, 1, static_cast<int>(std::strlen(c.shown))), c.shown) << c.number;

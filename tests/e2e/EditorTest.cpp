@@ -1,10 +1,10 @@
 // The editor binary end to end: in a pseudo-terminal behind a terminal emulator, and with its
 // standard input and output as pipes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/Utf8.h"
+
 namespace v5::e2e {
 namespace {
 
@@ -186,18 +188,7 @@ std::string PtySession::Text(int row, int column, int length) const {
   for (int c = column; c < column + length; ++c) {
     VTermScreenCell cell{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, c - 1}, &cell);
-    const uint32_t ch = cell.chars[0] == 0 ? ' ' : cell.chars[0];
-    if (ch < 0x80) {
-      text += static_cast<char>(ch);
-    } else {  // as UTF-8
-      if (ch < 0x800) {
-        text += static_cast<char>(0xC0 | (ch >> 6));
-      } else {
-        text += static_cast<char>(0xE0 | (ch >> 12));
-        text += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      }
-      text += static_cast<char>(0x80 | (ch & 0x3F));
-    }
+    AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return text;
 }
