@@ -65,6 +65,25 @@ describe('the title picture', () => {
   });
 });
 
+describe('the choice of files', () => {
+  test('offers the folder only where the browser can open one', async () => {
+    const withFolders = await session.open();
+    await withFolders.page.waitForSelector('#choose:not([hidden])');
+    assert.equal(await withFolders.page.isVisible('#open-folder'), true);
+    await withFolders.close();
+    const withoutFolders = await session.open({
+      initScript: () => {
+        delete window.showDirectoryPicker;
+      },
+    });
+    await withoutFolders.page.waitForSelector('#choose:not([hidden])');
+    assert.equal(await withoutFolders.page.isVisible('#open-folder'), false);
+    assert.equal(await withoutFolders.page.isVisible('#open-file'), true);
+    assert.match(await withoutFolders.page.textContent('#note'), /downloads the new file/);
+    await withoutFolders.close();
+  });
+});
+
 describe('the main menu', () => {
   test('shows its lines in their colours on the 80 x 25 screen', async () => {
     const editor = await editorAtMenu();
