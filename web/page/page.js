@@ -5,6 +5,7 @@ import createV5Editor from './v5editor.js';
 import { ProgramHost } from './host.js';
 import { ScreenView } from './screen-view.js';
 import { FolderFiles, PickedGame, kSavedGame } from './user-files.js';
+import { V5SavePanel } from './v5save-panel.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -73,10 +74,25 @@ async function start() {
   // What the browser tests and the benchmark read: the terminal's cells and the host's state.
   window.v5page = { terminal: view.terminal, view, host };
   const [program, demo] = await Promise.all([createV5Editor({ v5host: host }), demoGame()]);
+  const panel = new V5SavePanel(
+    program,
+    {
+      panel: byId('v5save-panel'),
+      show: byId('v5save-show'),
+      exportJson: byId('v5save-export'),
+      importJson: byId('v5save-import'),
+      jsonInput: byId('v5save-json'),
+      compare: byId('v5save-compare'),
+      otherInput: byId('v5save-other'),
+      output: byId('v5save-output'),
+    },
+    () => view.focus(),
+  );
   const files = demo || (await chooseFiles());
   byId('choose').hidden = true;
   showStatus(`Editing ${files.description}.`);
   host.files = files;
+  panel.open(files);
   view.focus();
   program.callMain([]);
 }

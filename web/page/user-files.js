@@ -90,8 +90,13 @@ export class PickedGame {
   }
 }
 
-function offerDownload(name, bytes) {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+// A status in words, for messages on the page.
+export function describeStatus(status) {
+  return ['done', 'no such file', 'access refused', 'the storage is full', 'a failure'][status];
+}
+
+export function offerDownload(name, bytes, type = 'application/octet-stream') {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
   const link = document.createElement('a');
   link.href = url;
   link.download = name;

@@ -45,7 +45,7 @@ function assertNoLateRequests(editor) {
 }
 
 describe('the title picture', () => {
-  test('is the built-in one, pixel for pixel in CGA colours, in a 4:3 box, until a key', async () => {
+  test('is the built-in one, pixel for pixel in CGA colours, 4:3, until a key', async () => {
     const editor = await session.open();
     await editor.openSavedGame(game);
     await editor.idle();
@@ -114,7 +114,7 @@ describe('every screen', () => {
     { key: '5', row: 2, text: 'Reagents', fg: kCga[4], bg: kCga[1] },
     { key: '6', row: 5, text: 'Miscellaneous  Items', fg: kCga[4], bg: kCga[1] },
   ];
-  test('is reached from the menu, shows its heading in its colours and goes back with Q', async () => {
+  test('is reached from the menu, shows its heading in colour, and Q leaves it', async () => {
     const editor = await editorAtMenu();
     for (const { key, row, text, fg, bg } of screens) {
       await editor.press(key);
