@@ -20,7 +20,8 @@ const keyPresses = 40;
 
 function sizes() {
   const files = ['v5editor.wasm', 'v5editor.js', 'xterm.js', 'xterm.css', 'console.ttf'];
-  const page = ['index.html', 'page.js', 'page.css', 'host.js', 'screen-view.js', 'user-files.js'];
+  const page = ['index.html', 'page.js', 'page.css', 'host.js', 'screen-view.js', 'user-files.js',
+    'v5save-panel.js'];
   const rows = [...files, ...page].map((name) => {
     const bytes = readFileSync(path.join(webDir, name));
     const brotli = brotliCompressSync(bytes, {
