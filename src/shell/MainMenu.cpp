@@ -73,6 +73,7 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
         break;
       case '7':
         console.WriteAt(Cga::White, Cga::Black, 32, 22, "Saving to disk. ");
+        console.ShowNow();
         SaveSavedGame(game, files);
         break;
       case '8':

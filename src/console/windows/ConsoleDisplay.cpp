@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "console/terminal/PictureMode.h"
+#include "console/terminal/ScreenPlacement.h"
 #include "console/terminal/ScreenRenderer.h"
 #include "console/terminal/SizeNotice.h"
+#include "console/terminal/TerminalAnswers.h"
 #include "console/windows/ConsoleKeySource.h"
 #include "console/windows/PictureCells.h"
 #include "console/windows/SixelImage.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr WORD kPlainAttribute = 0x07;  // light grey on black, the console's own default
 constexpr auto kDeviceAttributesWait = std::chrono::milliseconds(200);
+// The answer to the device attributes query: ESC [ ? ... c.
+constexpr std::string_view kDeviceAttributesAnswerStart = "\x1b[?";
+constexpr char kDeviceAttributesAnswerEnd = 'c';
 
 // The part of the buffer the window shows, no larger than the window can be: some consoles
 // (Wine's in a terminal) take a window size that the terminal does not have.
@@ -79,8 +84,10 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original
                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (own_ == INVALID_HANDLE_VALUE) own_ = original_;  // draw on the console's own, then
   const COORD window = WindowSize(original_);
-  ::SetConsoleScreenBufferSize(own_, COORD{std::max<SHORT>(window.X, Screen::kColumns),
-                                           std::max<SHORT>(window.Y, Screen::kRows)});
+  // As large as the window, and as the screen but where the window has its 24 rows.
+  const SHORT rows =
+      window.Y == kFewestRows ? kFewestRows : std::max<SHORT>(window.Y, Screen::kRows);
+  ::SetConsoleScreenBufferSize(own_, COORD{std::max<SHORT>(window.X, Screen::kColumns), rows});
   ::SetConsoleActiveScreenBuffer(own_);
   ::SetConsoleTitleW(L"v5editor");
 
@@ -107,7 +114,7 @@ ConsoleDisplay::~ConsoleDisplay() {
 
 void ConsoleDisplay::CheckSize() {
   COORD window = WindowSize(own_);
-  const bool small = window.X < Screen::kColumns || window.Y < Screen::kRows;
+  const bool small = window.X < Screen::kColumns || window.Y < kFewestRows;
   // Asked to grow once for each size it has: asking may itself tell of a size change.
   if (small && (window.X != askedToGrowAt_.X || window.Y != askedToGrowAt_.Y)) {
     askedToGrowAt_ = window;
@@ -123,7 +130,8 @@ void ConsoleDisplay::CheckSize() {
   if (window.X == window_.X && window.Y == window_.Y && sizeKnown_) return;
   sizeKnown_ = true;
   window_ = window;
-  tooSmall_ = window_.X < Screen::kColumns || window_.Y < Screen::kRows;
+  tooSmall_ = window_.X < Screen::kColumns || window_.Y < kFewestRows;
+
   // Whatever stands there now, everything is drawn anew.
   shown_.reset();
   pictureShown_ = false;
@@ -226,18 +234,38 @@ void ConsoleDisplay::DrawPicture() {
 
 void ConsoleDisplay::DrawScreen() {
   const ConsoleFrame next = FrameOf(*latest_, BlinkHidden());
+  // A window of 24 rows, over a buffer of as many, shows rows 1 to 24 of the screen, or 2 to
+  // 25 while row 25 holds something: the screen's rows stand that much higher in the buffer.
+  SHORT offset = 0;
+  if (window_.Y < Screen::kRows) {
+    offset = static_cast<SHORT>(PlaceScreen(window_.X, window_.Y, *latest_).firstRow - 1);
+  }
+  if (offset != rowOffset_) shown_.reset();
+  rowOffset_ = offset;
+  const SHORT lastRow = static_cast<SHORT>(offset + std::min<int>(window_.Y, Screen::kRows) - 1);
+  std::optional<SMALL_RECT> area = SMALL_RECT{0, offset, Screen::kColumns - 1, lastRow};
   if (!shown_) {
-    // A picture or a notice may have covered more than the 80 x 25 cells, which are all
+    // A picture or a notice may have covered more than the screen's cells, which are all
     // written now.
     ClearBuffer(true);
-    WriteCells(own_, next.data(), COORD{Screen::kColumns, Screen::kRows},
-               SMALL_RECT{0, 0, Screen::kColumns - 1, Screen::kRows - 1});
-  } else if (const std::optional<SMALL_RECT> area = ChangedArea(*shown_, next)) {
-    WriteCells(own_, next.data(), COORD{Screen::kColumns, Screen::kRows}, *area);
+  } else {
+    area = ChangedArea(*shown_, next);
+    if (area) {
+      area->Top = std::max(area->Top, offset);
+      area->Bottom = std::min(area->Bottom, lastRow);
+      if (area->Top > area->Bottom) area.reset();
+    }
+  }
+  if (area) {
+    SMALL_RECT target = *area;
+    target.Top = static_cast<SHORT>(target.Top - offset);
+    target.Bottom = static_cast<SHORT>(target.Bottom - offset);
+    ::WriteConsoleOutputW(own_, next.data(), COORD{Screen::kColumns, Screen::kRows},
+                          COORD{area->Left, area->Top}, &target);
   }
   shown_ = next;
   const COORD cursor{static_cast<SHORT>(latest_->cursorColumn() - 1),
-                     static_cast<SHORT>(latest_->cursorRow() - 1)};
+                     static_cast<SHORT>(latest_->cursorRow() - 1 - offset)};
   if (!cursorShown_ || cursorShown_->X != cursor.X || cursorShown_->Y != cursor.Y) {
     ::SetConsoleCursorPosition(own_, cursor);
     cursorShown_ = cursor;

@@ -17,8 +17,9 @@ class ConsoleKeySource;
 // The screen model on a Windows console. The program draws in a screen buffer of its own,
 // made the active one at the start (the console's own buffer, with its size, contents and
 // cursor, stays as it was behind it); the 80 x 25 cells stand at its top left, and each frame
-// writes the cells that changed in one WriteConsoleOutputW call. A window smaller than 80 x 25
-// is grown where the console allows it; otherwise a notice asks for more room until it has.
+// writes the cells that changed in one WriteConsoleOutputW call. A window of 24 rows shows the
+// rows of the screen a terminal of 24 rows shows; a smaller one is grown where the console
+// allows it, otherwise a notice asks for more room until it has.
 // At the end the console's own buffer is the active one again, with the last screen (or the
 // title picture, if the program ended on it) printed on it at its cursor, as on a terminal.
 class ConsoleDisplay {
@@ -75,6 +76,7 @@ class ConsoleDisplay {
   bool noticeShown_ = false;
   COORD window_{80, 25};
   bool sizeKnown_ = false;
+  SHORT rowOffset_ = 0;        // screen rows above the buffer's first (a window of 24 rows)
   COORD askedToGrowAt_{0, 0};  // the size at which the console was last asked to grow
   bool givenBack_ = false;
 };

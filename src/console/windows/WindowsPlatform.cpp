@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/terminal/SizeNotice.h"
+
 namespace v5 {
 namespace {
 
@@ -38,19 +40,28 @@ void WindowsPlatform::Present(const Screen& screen) {
   if (display_) display_->Show(screen);
 }
 
+void WindowsPlatform::ShowNow() {
+  if (display_) display_->Flush();
+}
+
 bool WindowsPlatform::BreakRequested() const {
-  return ConsoleBreakWatch::Requested() || keysEnded_;
+  return ConsoleBreakWatch::Requested() || keysEnded_ || quitFromNotice_;
 }
 
 bool WindowsPlatform::TakeKeys() {
   const size_t before = typed_.size();
   if (keys_->Take(typed_) && display_) display_->CheckSize();
-  // Keys typed while the screen cannot be seen are not acted on.
-  if (display_ && display_->tooSmall()) typed_.clear();
+  // Keys typed while the screen cannot be seen are not acted on, but for those that end the
+  // program from the notice: a window that cannot grow is no trap.
+  if (display_ && display_->tooSmall()) {
+    for (const KeyPress& key : typed_)
+      quitFromNotice_ = quitFromNotice_ || QuitsFromNotice(key.code);
+    typed_.clear();
+  }
   return typed_.size() > before;
 }
 
-void WindowsPlatform::WaitFor(std::optional<Clock::time_point> until) {
+void WindowsPlatform::WaitFor(std::optional<Clock::time_point> until, bool breakEnds) {
   std::optional<Clock::time_point> wake = until;
   auto earliest = [&wake](std::optional<Clock::time_point> other) {
     if (other && (!wake || *other < *wake)) wake = other;
@@ -65,14 +76,14 @@ void WindowsPlatform::WaitFor(std::optional<Clock::time_point> until) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
     timeout = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, 1 << 30));
   }
-  const HANDLE handles[2] = {breakWatch_.event(), keys_->ReadyHandle()};
-  ::WaitForMultipleObjects(2, handles, FALSE, timeout);
+  const HANDLE handles[2] = {keys_->ReadyHandle(), breakWatch_.event()};
+  ::WaitForMultipleObjects(breakEnds ? 2 : 1, handles, FALSE, timeout);
   if (display_ && display_->tooSmall()) display_->CheckSize();
 }
 
 std::optional<KeyPress> WindowsPlatform::WaitKey() {
   for (;;) {
-    if (ConsoleBreakWatch::Requested()) return std::nullopt;
+    if (ConsoleBreakWatch::Requested() || quitFromNotice_) return std::nullopt;
     if (!typed_.empty()) {
       const KeyPress key = typed_.front();
       typed_.pop_front();
@@ -86,16 +97,18 @@ std::optional<KeyPress> WindowsPlatform::WaitKey() {
       return std::nullopt;
     }
     if (display_) display_->Flush();
-    WaitFor(std::nullopt);
+    WaitFor(std::nullopt, true);
     TakeKeys();
   }
 }
 
+// A break meanwhile does not cut the pause short: the console takes it afterwards. Keys typed
+// meanwhile are kept, and blinking text goes on blinking.
 void WindowsPlatform::Pause(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!ConsoleBreakWatch::Requested() && Clock::now() < until) {
+  while (Clock::now() < until) {
     if (display_) display_->Flush();
-    WaitFor(until);
+    WaitFor(until, false);
     TakeKeys();
   }
 }

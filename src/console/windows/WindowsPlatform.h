@@ -13,7 +13,8 @@ namespace v5 {
 // The console of a Windows run: keys from a key source (the console's key events, or a pipe),
 // the screen on a console display where standard output is one (none: nothing is drawn, as
 // in the terminal build's pipe mode). Ctrl-Break, a Ctrl-C control event and the window
-// closing are the break; so is the end of the keys.
+// closing are the break; so is the end of the keys, and a key that ends the program from the
+// notice for a window too small.
 class WindowsPlatform : public Platform {
  public:
   WindowsPlatform(std::unique_ptr<KeySource> keys, std::unique_ptr<ConsoleDisplay> display);
@@ -22,6 +23,7 @@ class WindowsPlatform : public Platform {
   WindowsPlatform& operator=(const WindowsPlatform&) = delete;
 
   void Present(const Screen& screen) override;
+  void ShowNow() override;
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
   bool BreakRequested() const override;
@@ -36,15 +38,16 @@ class WindowsPlatform : public Platform {
   using Clock = KeySource::Clock;
   // Takes the keys that have arrived; true when some did.
   bool TakeKeys();
-  // Waits for input, a break or the time (none: as long as it takes), drawing blinking text
-  // meanwhile.
-  void WaitFor(std::optional<Clock::time_point> until);
+  // Waits for input, the time (none: as long as it takes) or, where `breakEnds`, a break,
+  // drawing blinking text meanwhile.
+  void WaitFor(std::optional<Clock::time_point> until, bool breakEnds);
 
   ConsoleBreakWatch breakWatch_;
   std::unique_ptr<KeySource> keys_;
   std::unique_ptr<ConsoleDisplay> display_;
   std::deque<KeyPress> typed_;  // taken from the source, not yet read
   bool keysEnded_ = false;
+  bool quitFromNotice_ = false;  // ended from the notice for a window too small
   bool finished_ = false;
 };
 

@@ -87,8 +87,9 @@ class WindowsEditorTest : public ::testing::Test {
     return session.Text(10, 35, 10) == "Main  Menu" && session.Text(22, 36, 8) == "Command:";
   }
 
+  // The picture's green upper half, at any window size.
   static bool PictureShown(const PtySession& session) {
-    return session.Text(13, 40, 1) == "\u2580";
+    return ShowsBackground(session.Look(5, 40), 2);
   }
 
   // Past the title picture to the menu.
@@ -277,14 +278,23 @@ TEST_F(WindowsEditorTest, MissingSavedGameEndsWithRunTimeError2) {
 }
 
 TEST_F(WindowsEditorTest, SmallWindowShowsTheNoticeWithItsWayOut) {
-  auto session = Start(true, 60, 20);
+  auto session = Start(false, 60, 20);
   ASSERT_TRUE(session->WaitUntil(
-      [&] { return session->ScreenContains("80 x 25") && session->ScreenContains("60 x 20"); },
+      [&] { return session->ScreenContains("80 x 24") && session->ScreenContains("60 x 20"); },
       kWineStart))
       << session->Row(1);
-  session->Send(" 8");  // keys while it is too small do nothing
-  SendControlEvent("send-ctrl-break");
+  session->Send(" 8");  // keys while it is too small do nothing, but those the notice names
+  session->Send("q");
   EXPECT_EQ(session->WaitForExit(kStep), 255);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+TEST_F(WindowsEditorTest, WindowOf24RowsShowsTheScreensFirst24) {
+  auto session = Start(false, 80, 24);
+  ReachMainMenu(*session);
+  EXPECT_EQ(session->Text(4, 27, 26), "Vornak 5  Character Editor");
+  session->Send("8");
+  EXPECT_EQ(session->WaitForExit(kStep), 0);
 }
 
 // The editor under Wine with pipes as its standard input and output.
