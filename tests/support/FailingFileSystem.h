@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "savedgame/FileSystem.h"
 
@@ -8,15 +10,45 @@ namespace v5::test {
 
 // The real files, except that one chosen operation fails with a chosen system error: every
 // call of it, or every call after the first `succeeding` ones (so that a program can load its
-// file before its save fails).
+// file before its save fails). It also remembers the operations called, in order, and the
+// paths given to Open.
 class FailingFileSystem : public PosixFileSystem {
  public:
-  enum class Operation { kNone, kOpen, kRead, kWrite, kFlush, kClose, kRename, kChangeMode, kStat };
+  enum class Operation {
+    kNone,
+    kOpen,
+    kRead,
+    kWrite,
+    kSeek,
+    kFlush,
+    kClose,
+    kRename,
+    kChangeMode,
+    kChangeOwner,
+    kStat,
+    kStatLink,
+    kTruncate,
+    kResolveLinks,
+    kListAttributes,
+    kGetAttribute,
+    kSetAttribute,
+    kLock,
+    kFlushDirectory,
+    kListDirectory,
+  };
 
-  FailingFileSystem(Operation failing, int error, int succeeding = 0)
+  FailingFileSystem(Operation failing = Operation::kNone, int error = 0, int succeeding = 0)
       : failing_(failing), error_(error), succeeding_(succeeding) {}
 
+  // From now on `failing` fails instead, after `succeeding` calls of it.
+  void FailFromNow(Operation failing, int error, int succeeding = 0) {
+    failing_ = failing, error_ = error, succeeding_ = succeeding;
+  }
+  const std::vector<Operation>& calls() const { return calls_; }
+  const std::vector<std::string>& opened() const { return opened_; }
+
   int Open(const char* path, int flags, mode_t mode) override {
+    opened_.push_back(path);
     return Fails(Operation::kOpen) ? -1 : PosixFileSystem::Open(path, flags, mode);
   }
   ssize_t Read(int fd, void* data, size_t size) override {
@@ -26,11 +58,15 @@ class FailingFileSystem : public PosixFileSystem {
     // A disk that fills up takes part of the data first; only the next write fails.
     if (failing_ == Operation::kWrite && error_ == ENOSPC && !partialWritten_ && size > 1 &&
         succeeding_ == 0) {
+      calls_.push_back(Operation::kWrite);
       partialWritten_ = true;
       return PosixFileSystem::Write(fd, data, size / 2);
     }
     if (Fails(Operation::kWrite)) return -1;
     return PosixFileSystem::Write(fd, data, size);
+  }
+  off_t Seek(int fd, off_t offset) override {
+    return Fails(Operation::kSeek) ? -1 : PosixFileSystem::Seek(fd, offset);
   }
   int Flush(int fd) override { return Fails(Operation::kFlush) ? -1 : PosixFileSystem::Flush(fd); }
   int Close(int fd) override {
@@ -44,12 +80,41 @@ class FailingFileSystem : public PosixFileSystem {
   int Stat(int fd, struct stat* info) override {
     return Fails(Operation::kStat) ? -1 : PosixFileSystem::Stat(fd, info);
   }
+  int StatLink(const char* path, struct stat* info) override {
+    return Fails(Operation::kStatLink) ? -1 : PosixFileSystem::StatLink(path, info);
+  }
   int ChangeMode(int fd, mode_t mode) override {
     return Fails(Operation::kChangeMode) ? -1 : PosixFileSystem::ChangeMode(fd, mode);
+  }
+  int ChangeOwner(int fd, OwnerId owner, GroupId group) override {
+    return Fails(Operation::kChangeOwner) ? -1 : PosixFileSystem::ChangeOwner(fd, owner, group);
+  }
+  int Truncate(int fd, off_t size) override {
+    return Fails(Operation::kTruncate) ? -1 : PosixFileSystem::Truncate(fd, size);
+  }
+  std::string ResolveLinks(const char* path) override {
+    return Fails(Operation::kResolveLinks) ? std::string() : PosixFileSystem::ResolveLinks(path);
+  }
+  int ListAttributes(int fd, std::vector<std::string>& names) override {
+    return Fails(Operation::kListAttributes) ? -1 : PosixFileSystem::ListAttributes(fd, names);
+  }
+  int GetAttribute(int fd, const std::string& name, std::string& value) override {
+    return Fails(Operation::kGetAttribute) ? -1 : PosixFileSystem::GetAttribute(fd, name, value);
+  }
+  int SetAttribute(int fd, const std::string& name, const std::string& value) override {
+    return Fails(Operation::kSetAttribute) ? -1 : PosixFileSystem::SetAttribute(fd, name, value);
+  }
+  int Lock(int fd) override { return Fails(Operation::kLock) ? -1 : PosixFileSystem::Lock(fd); }
+  int FlushDirectoryOf(const char* path) override {
+    return Fails(Operation::kFlushDirectory) ? -1 : PosixFileSystem::FlushDirectoryOf(path);
+  }
+  int ListDirectory(const char* path, std::vector<std::string>& names) override {
+    return Fails(Operation::kListDirectory) ? -1 : PosixFileSystem::ListDirectory(path, names);
   }
 
  private:
   bool Fails(Operation operation) {
+    calls_.push_back(operation);
     if (operation != failing_) return false;
     if (succeeding_ > 0) {
       --succeeding_;
@@ -63,6 +128,8 @@ class FailingFileSystem : public PosixFileSystem {
   int error_;
   int succeeding_;
   bool partialWritten_ = false;
+  std::vector<Operation> calls_;
+  std::vector<std::string> opened_;
 };
 
 }  // namespace v5::test
