@@ -17,9 +17,9 @@ void DrawLoadBanner(Console& console) {
 
 }  // namespace
 
-void LoadSavedGameWithBanner(Console& console, SavedGame& game, FileSystem& files) {
+void LoadSavedGameWithBanner(Console& console, SavedGame& game, EditedFile& file) {
   DrawLoadBanner(console);
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
 }
 
 }  // namespace v5

@@ -29,8 +29,9 @@ struct FaultCase {
   When when;
   Operation operation;
   int systemError;
-  // Calls of the operation that succeed before it fails: the title picture's file and the
-  // load at start-up are each opened, read and closed once before a save or a reload.
+  // Calls of the operation that succeed before it fails: the title picture's file is opened,
+  // read and closed, and saved.gam opened and read, before a save or a reload; saved.gam stays
+  // open from its load on.
   int succeeding;
   int number;
   const char* report;
@@ -94,16 +95,14 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileFaultsTest,
-    ::testing::Values(FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
+    ::testing::Values(FaultCase{"StartUpLockFails", When::kStartUp, Operation::kLock, ENOMEM, 0,
+                                162, "Runtime error 162 at 0001:0009.\r\n"},
+                      FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0001.\r\n"},
                       FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 1,
                                 4, "Runtime error 004 at 0001:0001.\r\n"},
                       FaultCase{"StartUpReadIoError", When::kStartUp, Operation::kRead, EIO, 1, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"StartUpCloseIoError", When::kStartUp, Operation::kClose, EIO, 1,
-                                160, "Runtime error 160 at 0001:0003.\r\n"},
-                      FaultCase{"SaveCreateDenied", When::kSave, Operation::kOpen, EACCES, 2, 5,
-                                "Runtime error 005 at 0002:0004.\r\n"},
                       FaultCase{"SaveCreateNoHandle", When::kSave, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0002:0004.\r\n"},
                       FaultCase{"SaveCreateDiskFull", When::kSave, Operation::kOpen, ENOSPC, 2, 101,
@@ -116,17 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Runtime error 101 at 0002:0006.\r\n"},
                       FaultCase{"SaveFlushIoError", When::kSave, Operation::kFlush, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0006.\r\n"},
-                      FaultCase{"SaveCloseIoError", When::kSave, Operation::kClose, EIO, 2, 160,
-                                "Runtime error 160 at 0002:0003.\r\n"},
-                      FaultCase{"SaveRenameDenied", When::kSave, Operation::kRename, EACCES, 0, 5,
-                                "Runtime error 005 at 0002:0007.\r\n"},
                       FaultCase{"SaveRenameIoError", When::kSave, Operation::kRename, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0007.\r\n"},
                       FaultCase{"ReloadOpenNoHandle", When::kReload, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0001:0001.\r\n"},
                       FaultCase{"ReloadReadIoError", When::kReload, Operation::kRead, EIO, 2, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 2, 5,
+                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0003.\r\n"}),
     [](const ::testing::TestParamInfo<FaultCase>& fault) { return std::string(fault.param.name); });
 

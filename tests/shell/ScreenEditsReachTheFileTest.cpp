@@ -21,6 +21,7 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
   PosixFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   std::vector<uint8_t> original = test::PatternedSave(29);
 
   void SetUp() override {
@@ -38,8 +39,8 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
     Console console(platform);
     SavedGame game;
     for (KeyPress key : keys) platform.Press(key);
-    LoadSavedGame(game, files);
-    MainMenu(console, game, files);
+    LoadSavedGame(game, file);
+    MainMenu(console, game, file);
     return dir.ReadFile("saved.gam");
   }
 };

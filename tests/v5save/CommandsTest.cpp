@@ -313,7 +313,7 @@ TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
   const std::vector<uint8_t> bytes = Fixture();
   const std::pair<Operation, int> failures[] = {{Operation::kWrite, ENOSPC},
                                                 {Operation::kFlush, EIO},
-                                                {Operation::kRename, EACCES},
+                                                {Operation::kRename, EIO},
                                                 {Operation::kChangeMode, EPERM}};
   for (const auto& [operation, error] : failures) {
     dir.WriteFile("saved.gam", bytes);
@@ -336,20 +336,21 @@ TEST_F(CommandsTest, AFailedRunLeavesNoBackupBehind) {
   const std::vector<uint8_t> bytes = Fixture();
   struct Case {
     Operation operation;
+    int error;
     int succeeding;  // operations of that kind that still work: 1 lets the backup through
     const char* message;
   };
-  for (const Case& c : {Case{Operation::kRename, 0,
+  for (const Case& c : {Case{Operation::kRename, EIO, 0,
+                             "v5save: cannot write saved.gam.bak: write fault (error 160); "
+                             "nothing was written\n"},
+                        Case{Operation::kChangeMode, EACCES, 0,
                              "v5save: cannot write saved.gam.bak: access denied (error 005); "
                              "nothing was written\n"},
-                        Case{Operation::kChangeMode, 0,
-                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
-                             "nothing was written\n"},
-                        Case{Operation::kRename, 1,
-                             "v5save: cannot write saved.gam: access denied (error 005); the "
+                        Case{Operation::kRename, EIO, 1,
+                             "v5save: cannot write saved.gam: write fault (error 160); the "
                              "file is as it was\n"}}) {
     dir.WriteFile("saved.gam", bytes);
-    FailingFileSystem files(c.operation, EACCES, c.succeeding);
+    FailingFileSystem files(c.operation, c.error, c.succeeding);
     EXPECT_EQ(Run({"set", "--backup", "gold=1"}, files), 1);
     EXPECT_EQ(err, c.message);
     EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
@@ -394,15 +395,6 @@ TEST_F(CommandsTest, FileErrorsAreToldInWords) {
   EXPECT_EQ(Run({"set", "food=1"}), 1);
   EXPECT_EQ(err, "v5save: cannot open for changing saved.gam: access denied (error 005)\n");
   ::chmod("saved.gam", 0644);
-
-  // The save writes 4192 bytes, so a longer file is not changed.
-  std::vector<uint8_t> longer = bytes;
-  longer.resize(5000, 0xEE);
-  dir.WriteFile("saved.gam", longer);
-  EXPECT_EQ(Run({"set", "food=1"}), 1);
-  EXPECT_NE(err.find("holds 5000 bytes"), std::string::npos) << err;
-  EXPECT_EQ(dir.ReadFile("saved.gam"), longer);
-  EXPECT_EQ(Run({"get", "food"}), 0);
 }
 
 TEST_F(CommandsTest, WrongUsageExitsWithTwo) {

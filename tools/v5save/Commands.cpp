@@ -118,20 +118,17 @@ class Session {
     return game;
   }
 
-  SavedGame ReadForEditing(const std::string& path) {
+  // Opens the file for changing, as the editor does: a read-only file is refused, and so is one
+  // that another program holds locked.
+  SavedGame ReadForEditing(EditedFile& file, const std::string& path) {
     SavedGame game;
     try {
-      ReadSavedGameFile(files_, path, game.buffer);
+      file.Load(game.buffer);
+    } catch (const FileInUse& inUse) {
+      Refuse(DescribeFileInUse(path, inUse) +
+             " (an editor, or v5save changing it); nothing was written");
     } catch (const RunTimeError& error) {
-      // Like the editor, refuse a file that could be read but not written back.
       FileFailed("open for changing", path, error);
-    }
-    // The save writes exactly 4192 bytes, so a longer file would lose its tail.
-    struct stat info {};
-    if (files_.StatPath(path.c_str(), &info) == 0 &&
-        info.st_size > static_cast<off_t>(kSavedGameSize)) {
-      Refuse(path + " holds " + std::to_string(info.st_size) +
-             " bytes; v5save writes only files of 4192 bytes and would lose the rest");
     }
     Unpack(game);
     return game;
@@ -260,7 +257,8 @@ class Session {
 
   int Change(const std::string& path, const std::vector<Assignment>& given,
              std::vector<std::string> refusals, const Options& options) {
-    SavedGame game = ReadForEditing(path);
+    EditedFile file(files_, path);
+    SavedGame game = ReadForEditing(file, path);
     const SavedGameBuffer original = game.buffer;
     std::vector<std::pair<const Field*, FieldValue>> accepted;
     for (const auto& [field, value] : given) {
@@ -280,31 +278,45 @@ class Session {
     if (game.buffer == original) return kExitDone;
     const std::string backup = path + ".bak";
     struct stat backupInfo {};
-    const bool newBackup = options.backup && files_.StatPath(backup.c_str(), &backupInfo) != 0;
-    if (options.backup) WriteBackup(path, backup, original);
+    const bool newBackup = options.backup && files_.StatLink(backup.c_str(), &backupInfo) != 0;
+    if (options.backup) WriteBackup(file, backup, original);
     try {
-      WriteSavedGameFile(files_, path, game.buffer);
+      file.Save(game.buffer);
+      file.Close();
     } catch (const RunTimeError& error) {
       // A run that changes nothing leaves no backup that it made behind.
-      if (newBackup) files_.Remove(backup.c_str());
-      FileFailed("write", path, error, "; the file is as it was");
+      if (newBackup && error.left == FileLeft::kAsItWas) files_.Remove(backup.c_str());
+      FileFailed("write", path, error, "; " + WhatIsLeft(path, error.left));
     }
     return kExitDone;
   }
 
-  // The backup is written as the save is, in one atomic step, with the permissions of the file
-  // it keeps rather than wider ones.
-  void WriteBackup(const std::string& path, const std::string& backup,
-                   const SavedGameBuffer& original) {
-    const char* after = "; nothing was written";
-    struct stat info {};
-    if (files_.StatPath(path.c_str(), &info) != 0) {
-      FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kStat), {}, {}}, after);
+  static std::string WhatIsLeft(const std::string& path, FileLeft left) {
+    switch (left) {
+      case FileLeft::kAsItWas:
+        break;
+      case FileLeft::kMixed:
+        return path + " was written over in place part of the way and holds old and new bytes";
+      case FileLeft::kNewBytes:
+        return path + " holds the new bytes, but they may not all be on the disk";
     }
+    return "the file is as it was";
+  }
+
+  // The backup is written as the save is, in one atomic step, with the permissions of the file
+  // it keeps rather than wider ones. It replaces only an older backup.
+  void WriteBackup(EditedFile& file, const std::string& backup, const SavedGameBuffer& original) {
     try {
-      WriteSavedGameFile(files_, backup, original, info.st_mode & 0777);
+      file.WriteCopy(backup, original);
+    } catch (const NotReplaceable&) {
+      Refuse(backup +
+             " is not replaced: it is not a regular file of yours or of the saved game's owner; "
+             "nothing was written");
     } catch (const RunTimeError& error) {
-      FileFailed("write", backup, error, after);
+      FileFailed("write", backup, error,
+                 error.left == FileLeft::kAsItWas
+                     ? "; nothing was written"
+                     : "; " + WhatIsLeft(backup, error.left) + ", and nothing else was written");
     }
   }
 
