@@ -14,7 +14,8 @@ int RunTool(std::vector<std::string> args, std::string* message = nullptr,
             std::string* output = nullptr) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = RunV5Title(args, out, err);
+  PosixFileSystem files;
+  const int code = RunV5Title(args, files, out, err);
   if (message) *message = err.str();
   if (output) *output = out.str();
   return code;
@@ -41,7 +42,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   EXPECT_EQ(ColourTitlePicture(DecodeTitlePicture(file)).pixels, original.pixels);
 
   ASSERT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}), 0);
-  const std::optional<PngImage> back = ReadPng("out.png", error);
+  const std::optional<PngImage> back = ReadPng("out.png", 320, 200, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 320);
   EXPECT_EQ(back->height, 200);
