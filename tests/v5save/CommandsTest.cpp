@@ -202,6 +202,9 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
       {{"char2.name=Bob"}, "char2.name: the editor renames only character 1"},
       {{"char1.name=Bartholomew"}, "longer than 8 characters"},
       {{"char1.name=B\\x01b"}, "printable characters"},
+      {{"char1.name=\\x00ab"}, "printable characters"},  // a zero byte the entry cannot type
+      {{"char1.name=a\\xZZ"}, "char1.name: \\x takes two hexadecimal digits"},
+      {{"char1.name=ab\\x4"}, "\\x takes two hexadecimal digits"},
       {{"char1.name=B\u263Ab"}, "printable characters"},  // the glyph of byte 1
       {{"char1.name=\u20ACuro"}, "char1.name: U+20AC has no byte in code page 437"},
       {{"char3.health=sick"}, "allowed good, poisoned or dead"},
@@ -241,6 +244,49 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
     EXPECT_NE(err.find(message), std::string::npos) << message << " in " << err;
   }
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+// A refused value or key of any length comes back in a message of a line.
+TEST_F(CommandsTest, RefusedTextIsEchoedCutShort) {
+  dir.WriteFile("saved.gam", Fixture());
+  const std::string huge(100000, '7');
+  for (const std::string& assignment : {"char1.str=x" + huge, "char1.name=" + huge, huge + "=1"}) {
+    EXPECT_EQ(Run({"set", assignment}), 1);
+    EXPECT_LT(err.size(), 200u) << err.substr(0, 200);
+    EXPECT_NE(err.find("... (1000"), std::string::npos) << err;
+  }
+}
+
+// Two keys for one value, in any case or form, are as much a duplicate as one key given twice.
+TEST_F(CommandsTest, ApplyRefusesTwoKeysForOneValue) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  for (const char* document :
+       {R"({"gold": 1, "GOLD": 2})", R"({"spell.\"In Lor\"": 1, "spell.1": 2})",
+        R"({"object.Pocket Watch": "no", "object.13": "yes"})"}) {
+    input = document;
+    EXPECT_EQ(Run({"apply", "-"}), 1) << document;
+    EXPECT_NE(err.find("names the same value as"), std::string::npos) << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  }
+}
+
+TEST_F(CommandsTest, ApplyRefusesADocumentFarLargerThanAnySavedGames) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  std::string document = "{\"gold\": 1" + std::string(1 << 20, ' ') + "}";
+  dir.WriteFile("big.json", std::vector<uint8_t>(document.begin(), document.end()));
+  input = document;
+  for (const char* name : {"-", "big.json"}) {
+    EXPECT_EQ(Run({"apply", name}), 1) << name;
+    EXPECT_EQ(err, std::string("v5save: ") + name +
+                       " is larger than 1 MB, far more than the document of a saved game; nothing "
+                       "was written\n");
+  }
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  // Just within the limit it is read as any other.
+  input = "{\"gold\": 1" + std::string((1 << 20) - 12, ' ') + "}";
+  EXPECT_EQ(Run({"apply", "-"}), 0) << err;
 }
 
 TEST_F(CommandsTest, ApplyRefusesABrokenDocument) {

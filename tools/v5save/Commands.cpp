@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
+#include "Echo.h"
 #include "Fields.h"
 #include "Help.h"
 #include "Json.h"
@@ -46,7 +47,7 @@ Options ParseOptions(const std::string& command, const std::vector<std::string>&
     } else if (argument == "--backup" && (command == "set" || command == "apply")) {
       options.backup = true;
     } else {
-      RefuseUsage(command + " does not take the option " + argument);
+      RefuseUsage(command + " does not take the option " + Echo(argument));
     }
   }
   return options;
@@ -66,7 +67,7 @@ class Session {
         out_ << "v5save (v5editor) " << V5_VERSION << "\n";
         return kExitDone;
       }
-      if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
+      if (HelpText(command).empty()) RefuseUsage("unknown command " + Echo(command));
       const Options options = ParseOptions(command, arguments);
       if (options.help) return Help(command);
       if (command == "help") return HelpCommand(options);
@@ -91,7 +92,7 @@ class Session {
   int HelpCommand(const Options& options) {
     if (options.operands.size() > 1) RefuseUsage("help takes at most one command");
     const std::string command = options.operands.empty() ? "" : options.operands[0];
-    if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
+    if (HelpText(command).empty()) RefuseUsage("unknown command " + Echo(command));
     return Help(command);
   }
 
@@ -159,7 +160,7 @@ class Session {
   const Field& KnownField(const std::string& key) {
     const Field* field = FindField(key);
     if (field == nullptr) {
-      Refuse("unknown key " + key + " (v5save show --json lists every key)");
+      Refuse("unknown key " + Echo(key) + " (v5save show --json lists every key)");
     }
     return *field;
   }
@@ -187,11 +188,13 @@ class Session {
     std::vector<std::string> refusals;
     for (const std::string& assignment : assignments) {
       const size_t equals = assignment.find('=');
-      if (equals == std::string::npos) RefuseUsage(assignment + " is not of the form KEY=VALUE");
+      if (equals == std::string::npos) {
+        RefuseUsage(Echo(assignment) + " is not of the form KEY=VALUE");
+      }
       const std::string key = assignment.substr(0, equals);
       const Field* field = FindField(key);
       if (field == nullptr) {
-        refusals.push_back("unknown key " + key);
+        refusals.push_back("unknown key " + Echo(key));
       } else {
         given.emplace_back(field, FromCommandLine(assignment.substr(equals + 1)));
       }
@@ -215,10 +218,18 @@ class Session {
     }
     std::vector<Assignment> given;
     std::vector<std::string> refusals;
+    // Keys that differ only in case or form name one value: each field with its first key.
+    std::unordered_map<const Field*, const std::string*> named;
     for (const auto& [key, value] : document.members) {
       const Field* field = FindField(key);
       if (field == nullptr) {
-        refusals.push_back("unknown key " + key);
+        refusals.push_back("unknown key " + Echo(key));
+        continue;
+      }
+      const auto [first, fresh] = named.emplace(field, &key);
+      if (!fresh) {
+        refusals.push_back(Echo(key) + " names the same value as " + Echo(*first->second) + ": " +
+                           field->key);
         continue;
       }
       try {
@@ -236,7 +247,7 @@ class Session {
     GivenValue given;
     if (value.type == json::Value::Type::kNumber) {
       given.number = WholeNumber(value.text);
-      if (!given.number) Refuse(value.text + " is not a whole number");
+      if (!given.number) Refuse(Echo(value.text) + " is not a whole number");
     } else if (value.type == json::Value::Type::kString) {
       given.text = value.text;
     } else {
@@ -245,14 +256,31 @@ class Session {
     return given;
   }
 
+  // The document of a whole saved game takes some 25 kB; one of 1 MB is none of v5save's.
+  static constexpr size_t kLargestDocument = 1 << 20;
+
   std::string ReadDocument(const std::string& path) {
-    if (path == "-") return {std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>()};
-    try {
-      const std::vector<uint8_t> bytes = ReadWholeFile(files_, path, FileRole::kToolInput);
-      return {bytes.begin(), bytes.end()};
-    } catch (const RunTimeError& error) {
-      FileFailed("read", path, error);
+    std::string document;
+    if (path == "-") {
+      char chunk[4096];
+      while (document.size() <= kLargestDocument && in_.read(chunk, sizeof chunk).gcount() > 0) {
+        document.append(chunk, static_cast<size_t>(in_.gcount()));
+      }
+    } else {
+      try {
+        const std::vector<uint8_t> bytes =
+            ReadWholeFile(files_, path, FileRole::kToolInput, kLargestDocument);
+        document.assign(bytes.begin(), bytes.end());
+      } catch (const RunTimeError& error) {
+        FileFailed("read", path, error);
+      }
     }
+    if (document.size() > kLargestDocument) {
+      Refuse(path +
+             " is larger than 1 MB, far more than the document of a saved game; nothing "
+             "was written");
+    }
+    return document;
   }
 
   int Change(const std::string& path, const std::vector<Assignment>& given,
