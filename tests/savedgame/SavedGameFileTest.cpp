@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
@@ -105,6 +107,110 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
   ASSERT_EQ(::stat("real/game.gam", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"real", "saved.gam"}));
+}
+
+// After the load, another user puts a link to a file of their choosing where saved.gam was:
+// the save replaces the link and never writes through it.
+TEST_F(SavedGameFileTest, ALinkPlantedAfterTheLoadIsReplacedNotFollowed) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  const std::vector<uint8_t> secret(100, 0x5E);
+  dir.WriteFile("secret", secret);
+  ::chmod("secret", 0600);
+  LoadSavedGame(game, file);
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_symlink("secret", "saved.gam");
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+
+  EXPECT_EQ(dir.ReadFile("secret"), secret);
+  struct stat info {};
+  ASSERT_EQ(::stat("secret", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_FALSE(std::filesystem::is_symlink("saved.gam"));
+  std::vector<uint8_t> expected = bytes;
+  expected[0x207] = 7;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), expected);
+}
+
+// A link followed at the load leads the save to the file it led to then, whatever it leads to
+// now.
+TEST_F(SavedGameFileTest, TheSaveGoesToTheFileTheLinkLedToAtTheLoad) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("loaded.gam", bytes);
+  dir.WriteFile("other.gam", test::PatternedSave(7));
+  std::filesystem::create_symlink("loaded.gam", "saved.gam");
+  LoadSavedGame(game, file);
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_symlink("other.gam", "saved.gam");
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+
+  std::vector<uint8_t> expected = bytes;
+  expected[0x207] = 7;
+  EXPECT_EQ(dir.ReadFile("loaded.gam"), expected);
+  EXPECT_EQ(dir.ReadFile("other.gam"), test::PatternedSave(7));
+  EXPECT_EQ(std::filesystem::read_symlink("saved.gam"), "other.gam");
+}
+
+// A save that reported success survives a power cut: the directory that holds the new name is
+// flushed after the rename. Should that flush fail, the report says that the new bytes are in.
+TEST_F(SavedGameFileTest, TheDirectoryIsFlushedAfterTheRename) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(game, file);
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+  const std::vector<Operation>& calls = files.calls();
+  const auto rename = std::find(calls.begin(), calls.end(), Operation::kRename);
+  EXPECT_NE(std::find(rename, calls.end(), Operation::kFlushDirectory), calls.end());
+
+  game.Gems = 8;
+  files.FailFromNow(Operation::kFlushDirectory, EIO);
+  const RunTimeError error = SaveFailure();
+  EXPECT_EQ(error.number, 160);
+  EXPECT_EQ(error.step, FileStep::kFlushDirectory);
+  EXPECT_EQ(error.left, FileLeft::kNewBytes);
+  EXPECT_EQ(dir.ReadFile("saved.gam")[0x207], 8);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+// Without the file's status there is no mode to give the new one: the save fails rather than
+// guess one.
+TEST_F(SavedGameFileTest, AFailedStatFailsTheSaveAndKeepsTheMode) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0600);
+  LoadSavedGame(game, file);
+  game.Gems = 7;
+  files.FailFromNow(Operation::kStat, EIO);
+  EXPECT_EQ(SaveFailure().step, FileStep::kStat);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  struct stat info {};
+  ASSERT_EQ(::stat("saved.gam", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Written in place, the file holds old and new bytes side by side when a write fails part of
+// the way, and all the new ones when its flush fails after them: the error says which.
+TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  for (auto [operation, systemError, left] :
+       {std::tuple{Operation::kWrite, ENOSPC, FileLeft::kMixed},
+        {Operation::kFlush, EIO, FileLeft::kNewBytes}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ::link("saved.gam", "second-name.gam");  // written in place
+    LoadSavedGame(game, file);
+    game.Food = 1234;
+    files.FailFromNow(operation, systemError);
+    const RunTimeError error = SaveFailure();
+    files.FailFromNow(Operation::kNone, 0);
+    EXPECT_EQ(error.left, left);
+    const std::vector<uint8_t> now = dir.ReadFile("saved.gam");
+    EXPECT_EQ(now.size(), bytes.size());
+    EXPECT_EQ(now[0x202], 0xD2);  // among the first bytes, which even the part written holds
+    std::filesystem::remove("second-name.gam");
+  }
 }
 
 struct SaveFailureCase {

@@ -40,9 +40,10 @@ class FailingFileSystem : public PosixFileSystem {
   FailingFileSystem(Operation failing = Operation::kNone, int error = 0, int succeeding = 0)
       : failing_(failing), error_(error), succeeding_(succeeding) {}
 
-  // From now on `failing` fails instead, after `succeeding` calls of it.
-  void FailFromNow(Operation failing, int error, int succeeding = 0) {
-    failing_ = failing, error_ = error, succeeding_ = succeeding;
+  // From now on `failing` fails instead, after `succeeding` calls of it, and `times` times
+  // (-1: for ever).
+  void FailFromNow(Operation failing, int error, int succeeding = 0, int times = -1) {
+    failing_ = failing, error_ = error, succeeding_ = succeeding, times_ = times;
   }
   const std::vector<Operation>& calls() const { return calls_; }
   const std::vector<std::string>& opened() const { return opened_; }
@@ -120,6 +121,8 @@ class FailingFileSystem : public PosixFileSystem {
       --succeeding_;
       return false;
     }
+    if (times_ == 0) return false;
+    if (times_ > 0) --times_;
     errno = error_;
     return true;
   }
@@ -127,6 +130,7 @@ class FailingFileSystem : public PosixFileSystem {
   Operation failing_;
   int error_;
   int succeeding_;
+  int times_ = -1;
   bool partialWritten_ = false;
   std::vector<Operation> calls_;
   std::vector<std::string> opened_;
