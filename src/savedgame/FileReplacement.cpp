@@ -125,7 +125,7 @@ class Writer {
         (r_.onlyOwnTarget || !S_ISLNK(occupant.st_mode))) {
       Refuse();
     }
-    if (r_.mayWriteInPlace && model_.st_nlink > 1) return WriteInPlace();
+    if (r_.mayWriteInPlace && (r_.writeInPlace || model_.st_nlink > 1)) return WriteInPlace();
 
     RemoveStaleTemporaryFiles(files_, r_.target);
     std::string path;
@@ -272,8 +272,10 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
       FailFileOperation(role, FileStep::kCreate, EACCES);
     }
   }
-  OpenFile written =
-      ReplaceFile(files, {target, bytes, model.fd(), false, model.fd() >= 0, false}, role);
+  OpenFile written = ReplaceFile(
+      files,
+      {.target = target, .bytes = bytes, .model = model.fd(), .mayWriteInPlace = model.fd() >= 0},
+      role);
   // After a rename the old file has no name any more, and how its close goes does not matter;
   // after a write in place it is the new file.
   OpenFile& file = written.fd() >= 0 ? written : model;

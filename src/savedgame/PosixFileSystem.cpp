@@ -184,9 +184,10 @@ int PosixFileSystem::FlushDirectoryOf(const char* path) {
   std::string directory(path);
   const size_t slash = directory.find_last_of('/');
   directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
-  const int fd = Open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+  const int fd =
+      Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
-  int result = Flush(fd);
+  int result = Retried([&] { return ::fsync(fd); });
   // Some file systems cannot flush a directory; their directory changes are as durable as
   // they get.
   if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;

@@ -53,6 +53,7 @@ void EditedFile::Load(SavedGameBuffer& buffer) {
 
     ReadStart(files_, file.fd(), kLoad, buffer);
     resolved_ = std::move(resolved);
+    inPlace_ = false;
     const int previous = loadedAlready ? file.Release() : std::exchange(fd_, file.Release());
     RemoveStaleTemporaryFiles(files_, resolved_);
     if (previous >= 0 && files_.Close(previous) != 0) {
@@ -72,8 +73,18 @@ void EditedFile::Save(const SavedGameBuffer& buffer) {
   struct stat named {};
   const bool stillThere =
       files_.StatLink(resolved_.c_str(), &named) == 0 && SameFile(loaded, named);
-  OpenFile written = ReplaceFile(files_, {resolved_, buffer, fd_, true, stillThere, false}, kSave);
-  if (written.fd() < 0) return;  // written in place
+  OpenFile written = ReplaceFile(files_,
+                                 {.target = resolved_,
+                                  .bytes = buffer,
+                                  .model = fd_,
+                                  .keepTail = true,
+                                  .mayWriteInPlace = stillThere,
+                                  .writeInPlace = stillThere && inPlace_},
+                                 kSave);
+  if (written.fd() < 0) {
+    inPlace_ = true;
+    return;
+  }
   // The file that was loaded has no name any more: how its close goes does not matter. The new
   // one was locked before it took the name.
   files_.Close(std::exchange(fd_, written.Release()));
@@ -81,7 +92,10 @@ void EditedFile::Save(const SavedGameBuffer& buffer) {
 
 void EditedFile::WriteCopy(const std::string& path, const SavedGameBuffer& original) {
   if (fd_ < 0) throw std::logic_error("a saved game is copied only after its load");
-  OpenFile written = ReplaceFile(files_, {path, original, fd_, true, false, true}, kSave);
+  OpenFile written = ReplaceFile(
+      files_,
+      {.target = path, .bytes = original, .model = fd_, .keepTail = true, .onlyOwnTarget = true},
+      kSave);
   if (written.Close() != 0) FailFileOperation(kSave, FileStep::kClose, errno, FileLeft::kNewBytes);
 }
 

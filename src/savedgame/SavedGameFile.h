@@ -46,6 +46,9 @@ class EditedFile {
   std::string path_;
   std::string resolved_;  // the path with its links followed, as the load found it
   int fd_ = -1;
+  // A save had to write the file in place; the later ones do so at once, so that a directory
+  // that refuses renames (and removals) collects no temporary file from each.
+  bool inPlace_ = false;
 };
 
 // Reads the first 4192 bytes of a saved game for a program that only looks at the file: it is
