@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "Commands.h"
+#include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
 
@@ -420,6 +423,111 @@ TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), Edited(bytes, 0x204, {1, 0}));
   ASSERT_EQ(Run({"set", "--backup", "gold=2"}), 0) << err;
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), Edited(bytes, 0x204, {1, 0}));
+}
+
+// The previous backup is replaced, never written over: another name of it keeps its bytes and
+// its mode.
+TEST_F(CommandsTest, BackupReplacesAnOlderOneWithoutChangingIt) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0600);
+  const std::vector<uint8_t> older(4192, 0x0B);
+  dir.WriteFile("saved.gam.bak", older);
+  ::chmod("saved.gam.bak", 0644);
+  ASSERT_EQ(::link("saved.gam.bak", "kept.bak"), 0);
+  ASSERT_EQ(Run({"set", "--backup", "gold=1"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), bytes);
+  EXPECT_EQ(dir.ReadFile("kept.bak"), older);
+  struct stat info {};
+  ASSERT_EQ(::stat("kept.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  ASSERT_EQ(::stat("saved.gam.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// What stands at FILE.bak and is no backup of v5save's is refused, and nothing is written: a
+// link planted there would otherwise have the game's bytes written through it.
+TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
+  const std::vector<uint8_t> bytes = Fixture();
+  const std::vector<uint8_t> secret(64, 0x5E);
+  auto refused = [&](const char* what) {
+    EXPECT_EQ(Run({"set", "--backup", "gold=1"}), 1) << what;
+    EXPECT_EQ(err,
+              "v5save: saved.gam.bak is not replaced: it is not a regular file of yours or of the "
+              "saved game's owner; nothing was written\n")
+        << what;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes) << what;
+  };
+  dir.WriteFile("saved.gam", bytes);
+  dir.WriteFile("secret", secret);
+  ::chmod("secret", 0600);
+  std::filesystem::create_symlink("secret", "saved.gam.bak");
+  refused("a link");
+  EXPECT_EQ(dir.ReadFile("secret"), secret);
+  struct stat info {};
+  ASSERT_EQ(::stat("secret", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  std::filesystem::remove("saved.gam.bak");
+  std::filesystem::create_directory("saved.gam.bak");
+  refused("a directory");
+  std::filesystem::remove("saved.gam.bak");
+
+  if (::geteuid() != 0) return;  // only a privileged user can give the file to another
+  dir.WriteFile("saved.gam.bak", secret);
+  ASSERT_EQ(::chown("saved.gam.bak", 65534, 65534), 0);
+  refused("a file of another user");
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), secret);
+}
+
+// While an editor has the file loaded, a change would be lost at the editor's next save, or
+// undo it: v5save refuses and says who holds the file. Looking at it is fine.
+TEST_F(CommandsTest, AFileAnEditorHoldsIsNotChanged) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  PosixFileSystem files;
+  EditedFile editor(files, kSavedGameFileName);
+  SavedGameBuffer buffer{};
+  editor.Load(buffer);
+  EXPECT_EQ(Run({"set", "gold=9999"}), 1);
+  const std::string holder =
+      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+  EXPECT_EQ(err, "v5save: saved.gam is in use by another program" + holder +
+                     " (an editor, or v5save changing it); nothing was written\n");
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  EXPECT_EQ(Run({"get", "gold"}), 0) << err;
+  editor.Close();
+  EXPECT_EQ(Run({"set", "gold=9999"}), 0) << err;
+}
+
+// A file longer than 4192 bytes is changed as the editor changes it: every byte after the first
+// 4192 stays, in the file and in its backup.
+TEST_F(CommandsTest, ALongerFileKeepsEveryByte) {
+  std::vector<uint8_t> longer = Fixture();
+  for (int i = 0; i < 5000; ++i) longer.push_back(static_cast<uint8_t>(i));
+  dir.WriteFile("saved.gam", longer);
+  ASSERT_EQ(Run({"set", "--backup", "food=1"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(longer, 0x202, {1, 0}));
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), longer);
+}
+
+// Written in place, a failed save may have changed the file: the message says how.
+TEST_F(CommandsTest, AFailedSaveInPlaceSaysWhatTheFileHolds) {
+  const std::vector<uint8_t> bytes = Fixture();
+  for (auto [operation, error, what] :
+       {std::tuple{Operation::kWrite, ENOSPC,
+                   "v5save: cannot write saved.gam: disk full (error 101); saved.gam was written "
+                   "over in place part of the way and holds old and new bytes\n"},
+        {Operation::kFlush, EIO,
+         "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
+         "bytes, but they may not all be on the disk\n"}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ASSERT_EQ(::link("saved.gam", "second-name.gam"), 0);  // so written in place
+    FailingFileSystem files(operation, error);
+    EXPECT_EQ(Run({"set", "gold=1"}, files), 1);
+    EXPECT_EQ(err, what);
+    std::filesystem::remove("second-name.gam");
+  }
 }
 
 TEST_F(CommandsTest, FileErrorsAreToldInWords) {

@@ -256,7 +256,7 @@ class Session {
     return given;
   }
 
-  // The document of a whole saved game takes some 25 kB; one of 1 MB is none of v5save's.
+  // The document of a whole saved game takes some 8 kB; one of 1 MB is none of v5save's.
   static constexpr size_t kLargestDocument = 1 << 20;
 
   std::string ReadDocument(const std::string& path) {
