@@ -122,7 +122,7 @@ class Writer {
     const bool occupied = files_.StatLink(r_.target.c_str(), &occupant) == 0;
     if (!occupied && errno != ENOENT) Fail(FileStep::kStat, errno);
     if (occupied && !S_ISREG(occupant.st_mode) &&
-        (r_.onlyOwnTarget || !S_ISLNK(occupant.st_mode))) {
+        (r_.onlyOwnTarget || !IsSymbolicLink(occupant.st_mode))) {
       Refuse();
     }
     if (r_.mayWriteInPlace && (r_.writeInPlace || model_.st_nlink > 1)) return WriteInPlace();

@@ -23,6 +23,16 @@ inline constexpr int kOpenNoFollow = O_NOFOLLOW;
 inline constexpr int kOpenNoFollow = 0;
 #endif
 
+// Whether a mode from StatLink is a symbolic link's; never on a system without them.
+inline bool IsSymbolicLink(mode_t mode) {
+#ifdef S_ISLNK
+  return S_ISLNK(mode);
+#else
+  (void)mode;
+  return false;
+#endif
+}
+
 // The owner and group of a file, as struct stat holds them.
 using OwnerId = decltype(static_cast<struct stat*>(nullptr)->st_uid);
 using GroupId = decltype(static_cast<struct stat*>(nullptr)->st_gid);

@@ -15,9 +15,21 @@
 
 // Emscripten's C library declares the extended-attribute calls but has none to link; its
 // file systems keep no attributes, so there the file has none.
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <sys/xattr.h>
 #define V5_HAVE_XATTR 1
+#endif
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's fstat looks the file up by the name it was opened under, which a rename leaves
+// stale (the saved game's new file was opened as the temporary file): this brings the name up
+// to date from the file.
+EM_JS(void, RefreshOpenedName, (int fd), {
+  var stream = FS.getStream(fd);
+  if (stream && stream.node) stream.path = FS.getPath(stream.node);
+});
 #endif
 
 namespace v5 {
@@ -58,6 +70,9 @@ int PosixFileSystem::Close(int fd) {
 }
 
 int PosixFileSystem::Stat(int fd, struct stat* info) {
+#ifdef __EMSCRIPTEN__
+  RefreshOpenedName(fd);
+#endif
   return ::fstat(fd, info);
 }
 
@@ -172,8 +187,8 @@ int PosixFileSystem::LockHolder(int fd) {
                     &deviceMinor, &inode) != 5) {
       continue;
     }
-    if (std::string_view(kind) == "FLOCK" && deviceMajor == ::major(info.st_dev) &&
-        deviceMinor == ::minor(info.st_dev) && inode == info.st_ino && pid > 0) {
+    if (std::string_view(kind) == "FLOCK" && deviceMajor == major(info.st_dev) &&
+        deviceMinor == minor(info.st_dev) && inode == info.st_ino && pid > 0) {
       return pid;
     }
   }
