@@ -54,6 +54,7 @@ void EditedFile::Load(SavedGameBuffer& buffer) {
     ReadStart(files_, file.fd(), kLoad, buffer);
     resolved_ = std::move(resolved);
     inPlace_ = false;
+    saved_ = false;
     const int previous = loadedAlready ? file.Release() : std::exchange(fd_, file.Release());
     RemoveStaleTemporaryFiles(files_, resolved_);
     if (previous >= 0 && files_.Close(previous) != 0) {
@@ -81,6 +82,7 @@ void EditedFile::Save(const SavedGameBuffer& buffer) {
                                   .mayWriteInPlace = stillThere,
                                   .writeInPlace = stillThere && inPlace_},
                                  kSave);
+  saved_ = true;
   if (written.fd() < 0) {
     inPlace_ = true;
     return;
@@ -101,7 +103,10 @@ void EditedFile::WriteCopy(const std::string& path, const SavedGameBuffer& origi
 
 void EditedFile::Close() {
   if (fd_ < 0) return;
-  if (files_.Close(std::exchange(fd_, -1)) != 0) FailFileOperation(kSave, FileStep::kClose, errno);
+  if (files_.Close(std::exchange(fd_, -1)) != 0) {
+    FailFileOperation(kSave, FileStep::kClose, errno,
+                      saved_ ? FileLeft::kNewBytes : FileLeft::kAsItWas);
+  }
 }
 
 void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,

@@ -38,7 +38,8 @@ class EditedFile {
   // its mode. Refuses to replace anything at `path` but a regular file of the user or of the
   // loaded file's owner. Throws RunTimeError.
   void WriteCopy(const std::string& path, const SavedGameBuffer& original);
-  // Gives up the file and its lock. Throws RunTimeError where the close fails.
+  // Gives up the file and its lock. Throws RunTimeError where the close fails, saying that the
+  // new bytes are in where a save came before.
   void Close();
 
  private:
@@ -49,6 +50,7 @@ class EditedFile {
   // A save had to write the file in place; the later ones do so at once, so that a directory
   // that refuses renames (and removals) collects no temporary file from each.
   bool inPlace_ = false;
+  bool saved_ = false;  // since the load
 };
 
 // Reads the first 4192 bytes of a saved game for a program that only looks at the file: it is

@@ -511,7 +511,8 @@ TEST_F(CommandsTest, ALongerFileKeepsEveryByte) {
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), longer);
 }
 
-// Written in place, a failed save may have changed the file: the message says how.
+// A failed save written in place, or one whose close failed after the new bytes, may have
+// changed the file: the message says how.
 TEST_F(CommandsTest, AFailedSaveInPlaceSaysWhatTheFileHolds) {
   const std::vector<uint8_t> bytes = Fixture();
   for (auto [operation, error, what] :
@@ -519,6 +520,9 @@ TEST_F(CommandsTest, AFailedSaveInPlaceSaysWhatTheFileHolds) {
                    "v5save: cannot write saved.gam: disk full (error 101); saved.gam was written "
                    "over in place part of the way and holds old and new bytes\n"},
         {Operation::kFlush, EIO,
+         "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
+         "bytes, but they may not all be on the disk\n"},
+        {Operation::kClose, EIO,
          "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
          "bytes, but they may not all be on the disk\n"}}) {
     dir.WriteFile("saved.gam", bytes);
