@@ -3,7 +3,8 @@ BUILD := build
 SANITIZE_BUILD := build/sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean
+.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean \
+  web web-demo bench-web
 
 all: build
 
@@ -24,7 +25,7 @@ demo: configure
 	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
 	cd $(BUILD)/demo && ../v5editor
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
 
@@ -66,6 +67,32 @@ BENCH_RUNS ?= 7
 bench: build
 	$(BUILD)/v5bench $(BENCH_RUNS)
 	$(BUILD)/v5bench-terminal
+
+# The editor as a web page in $(WEB_OUT): index.html, the program's .js and .wasm, the terminal
+# widget and the font; any static file server serves it.
+WEB_BUILD := build/web-build
+WEB_OUT := $(BUILD)/web
+# Emscripten's own tools look for their modules there when the machine's node is not Debian's.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target web-npm title-picture
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DV5_WEB_OUTPUT=$(abspath $(WEB_OUT)) -DV5_WEB_NPM=$(abspath $(BUILD))/web-npm \
+	  -DV5_TITLE_PICTURE=$(abspath $(BUILD))/v5editor.dat
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on 127.0.0.1 with a demo game (WEB_PORT=... to change the port).
+WEB_PORT ?= 8000
+web-demo: web
+	cmake --build $(BUILD) -j $(JOBS) --target v5demo-save
+	mkdir -p $(BUILD)/web-demo
+	$(BUILD)/v5demo-save $(BUILD)/web-demo/saved.gam
+	node web/serve.mjs $(WEB_OUT) --port $(WEB_PORT) --demo $(BUILD)/web-demo/saved.gam
+
+# Page load to title picture, key press to updated cells, and the size of what is downloaded.
+bench-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target v5demo-save
+	V5_WEB_NPM=$(abspath $(BUILD))/web-npm node web/bench/bench.mjs $(WEB_OUT) $(BUILD)/v5demo-save
 
 clean:
 	rm -rf $(BUILD)

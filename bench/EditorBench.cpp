@@ -1,5 +1,5 @@
 // The editor's costs on a terminal, as one table: the editor runs in an 80 x 25 pseudo-terminal
-// behind libvterm (xterm-256color, sixteen colours), and is watched through /proc.
+// behind libvterm (xterm-256color: the 256-colour palette), and is watched through /proc.
 //
 // - Time to the first frame, median of several runs: from the start to the title picture, from
 //   the key on the picture to the main menu, from the start to the menu with that key typed
@@ -81,9 +81,23 @@ struct ShownCell {
   // What the cell looks like; a blank shows only its background, so its foreground and flags
   // are left empty.
   std::string background, foreground, flags;
+  // The fewest characters of an SGR parameter that select the colour: 2 for "34", 3 for
+  // "104", 8 for "38;5;130", up to 16 for "38;2;170;85;0".
+  int backgroundCost = 0, foregroundCost = 0;
   bool operator==(const ShownCell&) const = default;
 };
 using Snapshot = std::vector<ShownCell>;
+
+int Digits(int value) {
+  return value >= 100 ? 3 : value >= 10 ? 2 : 1;
+}
+
+int ColourCost(int index, uint32_t rgb, bool background) {
+  if (index == -1 || (index >= 0 && index < 8)) return 2;
+  if (index >= 8 && index < 16) return background ? 3 : 2;
+  if (index >= 16) return 5 + Digits(index);
+  return 7 + Digits(rgb >> 16) + Digits((rgb >> 8) & 0xFF) + Digits(rgb & 0xFF);
+}
 
 Snapshot Take(const PtySession& session) {
   Snapshot cells;
@@ -98,9 +112,11 @@ Snapshot Take(const PtySession& session) {
                      std::to_string(look.bgIndex) + '/' + std::to_string(look.bgRgb) + '/' +
                          std::to_string(look.reverse),
                      "", ""};
+      cell.backgroundCost = ColourCost(look.bgIndex, look.bgRgb, true);
       if (!blank) {
         cell.foreground = std::to_string(look.fgIndex) + '/' + std::to_string(look.fgRgb);
         cell.flags = std::to_string(look.bold) + '/' + std::to_string(look.blink);
+        cell.foregroundCost = ColourCost(look.fgIndex, look.fgRgb, false);
       }
       cells.push_back(cell);
     }
@@ -117,12 +133,12 @@ int Changed(const Snapshot& a, const Snapshot& b) {
 // The least bytes any encoding needs to paint these cells (row-major indices): for every run
 // of adjacent cells one cursor move of 3 bytes (ESC [ C, the shortest) unless the run goes on
 // from the last; an SGR wherever a cell's look differs from the colours in force (ESC [, m,
-// two digits for each colour that changes, one for a flag, the separators; a blank needs only
-// its background); for every stretch of equal cells the glyphs, or one glyph and a repeat of
-// 4 bytes (ESC [ n b) when that is shorter, or an erase of 4 bytes (ESC [ n X) for blanks. Generous
-// to the encoder: the first cell's colours come free, and so does the move to the first run; a
-// short gap in a row costs only its cells written again. Returns the bytes and where the cursor
-// then stands.
+// the shortest parameter for each colour that changes, one digit for a flag, the separators; a
+// blank needs only its background); for every stretch of equal cells the glyphs, or one glyph and a
+// repeat of 4 bytes (ESC [ n b) when that is shorter, or an erase of 4 bytes (ESC [ n X) for
+// blanks. Generous to the encoder: the first cell's colours come free, and so does the move to the
+// first run; a short gap in a row costs only its cells written again. Returns the bytes and where
+// the cursor then stands.
 std::pair<long long, int> PaintBound(const Snapshot& next, const std::vector<int>& cells) {
   long long bytes = 0;
   int last = -2;
@@ -138,15 +154,15 @@ std::pair<long long, int> PaintBound(const Snapshot& next, const std::vector<int
     }
     const ShownCell& cell = next[at];
     const bool blank = cell.glyph == " ";
-    // ESC [ and m, two digits for each colour that changes, one for a flag, separators.
+    // ESC [ and m, the parameter of each colour that changes, one digit for a flag, separators.
     int digits = 0, parts = 0;
     auto need = [&](std::optional<std::string>& inForce, const std::string& wanted, int cost) {
       if (inForce && *inForce != wanted) digits += cost, ++parts;
       inForce = wanted;
     };
-    need(background, cell.background, 2);
+    need(background, cell.background, cell.backgroundCost);
     if (!blank) {
-      need(foreground, cell.foreground, 2);
+      need(foreground, cell.foreground, cell.foregroundCost);
       need(flags, cell.flags, 1);
     }
     if (parts > 0) bytes += 3 + digits + parts - 1;

@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
     PtySession::Environment environment;
   };
   const Terminal terminals[] = {
-      {"xterm-256color (16 ANSI colours)", {}},
+      {"xterm-256color (the 256-colour palette's cube)", {}},
+      {"rxvt-unicode (88 colours: the 16 ANSI colours)", {{"TERM", "rxvt-unicode"}}},
       {"xterm-256color, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}},
       {"linux (8 colours, bright as bold)", {{"TERM", "linux"}}},
       {"NO_COLOR=1", {{"NO_COLOR", "1"}}},

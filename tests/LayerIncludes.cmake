@@ -4,8 +4,8 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(failures 0)
-# The program's entry point wires the layers together and may include any of them.
-set(checked "${SOURCE_DIR}/src/shell/main.cpp")
+# The programs' entry points wire the layers together and may include any of them.
+set(checked "${SOURCE_DIR}/src/shell/main.cpp" "${SOURCE_DIR}/web/src/main.cpp")
 
 # Checks the files that the globs find and no earlier check took: their quoted includes must
 # match `allowed`. Only the POSIX front ends may use libchafa, and only TerminalInfo.cpp the
@@ -53,6 +53,10 @@ check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/src/screens/*.h" "${in}/src/screens/*.cpp")
 check_layer("^(shell/[^/]+|screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/src/shell/*.h" "${in}/src/shell/*.cpp")
+# The browser front end: its own files, the console, the terminal's portable pieces and the
+# saved game's file seam.
+check_layer("^([^/]+|${console}|console/terminal/(${vt_units})\\.h|savedgame/[^/]+)$" FALSE
+            "${in}/web/src/*.h" "${in}/web/src/*.cpp")
 # The tools use the saved game and the console's character tables, never screens or shell.
 check_layer("^([^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/tools/*.cpp" "${in}/tools/*/*.h" "${in}/tools/*/*.cpp")

@@ -15,9 +15,8 @@ constexpr ListHelpLine kHelpLines[] = {
     {13, 22, "<F1> change all, <F2> Reset to Zero. Ranges from 0-99"},
 };
 
-static_assert(std::ranges::all_of(kEquipmentNames, [](std::string_view name) {
-  return name.size() <= kListNameWidth;
-}));
+static_assert(std::all_of(kEquipmentNames.begin(), kEquipmentNames.end(),
+                          [](std::string_view name) { return name.size() <= kListNameWidth; }));
 
 constexpr ListLayout kLayout{"Equiptment List", 27, kEquipmentNames, kHelpLines};
 

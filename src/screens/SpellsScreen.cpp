@@ -17,9 +17,8 @@ constexpr ListHelpLine kHelpLines[] = {
     {29, 21, "Number range from 0-99"},
 };
 
-static_assert(std::ranges::all_of(kSpellNames, [](std::string_view name) {
-  return name.size() <= kListNameWidth;
-}));
+static_assert(std::all_of(kSpellNames.begin(), kSpellNames.end(),
+                          [](std::string_view name) { return name.size() <= kListNameWidth; }));
 
 constexpr ListLayout kLayout{"Spells  List", 30, kSpellNames, kHelpLines};
 

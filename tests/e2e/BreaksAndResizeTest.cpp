@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 
 const std::string kEditor = V5EDITOR_PATH;
 
-constexpr int kAnsiBlue = 4, kAnsiLightGrey = 7;
+// The entries of the 256-colour palette that xterm-256color shows the CGA colours in.
+constexpr int kBlue = 19, kLightGrey = 145, kWhite = 231;
 
 // A program that ended on a closed terminal has nothing to do but end: far less CPU than this.
 constexpr auto kMostCpuForAnEnd = 300ms;
@@ -159,7 +160,7 @@ TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
   if (GetParam() != SIGHUP) {
     // Right behind the stretch that the effect rewrites, and the effect went no further.
     EXPECT_EQ(session->Text(12, 56, 2), "^C");
-    EXPECT_NE(session->Look(12, 21).fgIndex, 15);
+    EXPECT_NE(session->Look(12, 21).fgIndex, kWhite);
   }
 }
 
@@ -203,7 +204,7 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   ASSERT_TRUE(session->WaitUntil(
       [&] { return session->Row(23).find("do you want?7") != std::string::npos; }));
   constexpr int kBarRow = 4, kBarColumn = 29;
-  ASSERT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kAnsiLightGrey);
+  ASSERT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kLightGrey);
   const std::string barName = session->Text(kBarRow, kBarColumn, 16);
   const std::string question = session->Row(23);
 
@@ -218,8 +219,8 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
     session->WaitForQuiet(100ms);
     EXPECT_EQ(session->Row(23).substr(0, question.size()), question);
     EXPECT_EQ(session->Text(kBarRow, kBarColumn, 16), barName);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).fgIndex, kAnsiBlue);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kAnsiLightGrey);
+    EXPECT_EQ(session->Look(kBarRow, kBarColumn).fgIndex, kBlue);
+    EXPECT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kLightGrey);
     EXPECT_FALSE(session->ScreenContains("80 x 25"));
   }
 

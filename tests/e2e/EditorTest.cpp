@@ -27,9 +27,16 @@ const std::string kEditor = V5EDITOR_PATH;
 // key either way: without the picture the menu takes it as an invalid key and redraws at once.
 constexpr bool kKeyForTitlePicture = true;
 
-// The ANSI colour numbers of the CGA colours the checks use.
-constexpr int kAnsiBlack = 0, kAnsiRed = 1, kAnsiBrown = 3, kAnsiBlue = 4, kAnsiLightGrey = 7,
-              kAnsiYellow = 11, kAnsiLightMagenta = 13, kAnsiWhite = 15;
+// The colour numbers of the CGA colours the checks use, as the 256-colour terminal the tests
+// run in by default shows them (the nearest entries of its colour cube) and as a terminal with
+// the sixteen ANSI colours does.
+struct ColourNumbers {
+  int black, red, brown, blue, lightGrey, yellow, lightMagenta, white;
+};
+constexpr ColourNumbers k256Colours = {16, 124, 130, 19, 145, 227, 207, 231};
+constexpr ColourNumbers kAnsiColours = {0, 1, 3, 4, 7, 11, 13, 15};
+// rxvt-unicode's terminfo entry claims 88 colours: it gets the sixteen.
+const PtySession::Environment kSixteenColourTerminal = {{"TERM", "rxvt-unicode"}};
 
 // Three named characters; the third's name holds a code page 437 letter, a control code's
 // glyph and a zero byte, and the third is dead (its health word blinks).
@@ -87,28 +94,33 @@ class EditorTest : public ::testing::Test {
 };
 
 TEST_F(EditorTest, MenuShowsItsTextsInTheirColours) {
-  auto session = Start();
-  ReachMainMenu(*session);
-  struct {
-    int row, column;
-    const char* text;
-    int fg, bg;
-  } const lines[] = {
-      {4, 27, "Vornak 5  Character Editor", kAnsiRed, kAnsiBlue},
-      {10, 35, "Main  Menu", kAnsiBlue, kAnsiLightGrey},
-      {12, 21, "1.  Edit Character", kAnsiWhite, kAnsiBlack},
-      {19, 21, "8.  Quit Editor", kAnsiBrown, kAnsiBlack},
-      {22, 36, "Command:", kAnsiLightMagenta, kAnsiBlack},
-  };
-  for (const auto& line : lines) {
-    EXPECT_EQ(session->Text(line.row, line.column, static_cast<int>(std::string(line.text).size())),
-              line.text);
-    const PtySession::CellLook look = session->Look(line.row, line.column);
-    EXPECT_EQ(look.fgIndex, line.fg) << line.text;
-    EXPECT_EQ(look.bgIndex, line.bg) << line.text;
+  for (const auto& [environment, colours] : {std::pair{PtySession::Environment{}, k256Colours},
+                                             {kSixteenColourTerminal, kAnsiColours}}) {
+    SCOPED_TRACE(environment.empty() ? "256 colours" : "16 colours");
+    auto session = Start(environment);
+    ReachMainMenu(*session);
+    struct {
+      int row, column;
+      const char* text;
+      int fg, bg;
+    } const lines[] = {
+        {4, 27, "Vornak 5  Character Editor", colours.red, colours.blue},
+        {10, 35, "Main  Menu", colours.blue, colours.lightGrey},
+        {12, 21, "1.  Edit Character", colours.white, colours.black},
+        {19, 21, "8.  Quit Editor", colours.brown, colours.black},
+        {22, 36, "Command:", colours.lightMagenta, colours.black},
+    };
+    for (const auto& line : lines) {
+      EXPECT_EQ(
+          session->Text(line.row, line.column, static_cast<int>(std::string(line.text).size())),
+          line.text);
+      const PtySession::CellLook look = session->Look(line.row, line.column);
+      EXPECT_EQ(look.fgIndex, line.fg) << line.text;
+      EXPECT_EQ(look.bgIndex, line.bg) << line.text;
+    }
+    EXPECT_EQ(session->Look(1, 1).bgIndex, colours.black);  // the whole screen cleared to black
+    EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
   }
-  EXPECT_EQ(session->Look(1, 1).bgIndex, kAnsiBlack);  // the whole screen cleared to black
-  EXPECT_EQ(session->Cursor(), std::make_pair(44, 22));
 }
 
 TEST_F(EditorTest, AltNOpensTheCharacterScreenAndRightShowsTheSecond) {
@@ -122,7 +134,7 @@ TEST_F(EditorTest, AltNOpensTheCharacterScreenAndRightShowsTheSecond) {
   ASSERT_TRUE(session->WaitForText(5, 15, "C\u00e9dric\u263a ")) << session->Row(5);
   EXPECT_EQ(session->Text(6, 16, 4), "Dead");
   EXPECT_TRUE(session->Look(6, 16).blink);
-  EXPECT_EQ(session->Look(6, 16).fgIndex, kAnsiRed);
+  EXPECT_EQ(session->Look(6, 16).fgIndex, k256Colours.red);
   // The menu redrew at once after the 0: its "Invalid:" never reached the terminal.
   EXPECT_EQ(session->output().find("Invalid:"), std::string::npos);
 }
@@ -150,13 +162,14 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   ASSERT_NE(session->output().rfind("\x1b[?1049l"), std::string::npos);
   // The closing screen, the last the program showed.
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
-  EXPECT_EQ(session->Look(3, 24).fgIndex, kAnsiYellow);
-  EXPECT_EQ(session->Look(3, 24).bgIndex, kAnsiBlue);
+  EXPECT_EQ(session->Look(3, 24).fgIndex, k256Colours.yellow);
+  EXPECT_EQ(session->Look(3, 24).bgIndex, k256Colours.blue);
   EXPECT_EQ(session->Text(5, 31, 18), "Call these boards:");
-  EXPECT_EQ(session->Look(5, 31).bgIndex, kAnsiBrown);
+  // Brown, which the theme's dark yellow of sixteen colours would not keep apart from yellow.
+  EXPECT_EQ(session->Look(5, 31).bgIndex, k256Colours.brown);
   EXPECT_EQ(session->Text(13, 1, 61),
             "Donations Really Appreciated of Any Kind of Fund.  Thank You.");
-  EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiWhite);  // the colour effect ended in white
+  EXPECT_EQ(session->Look(12, 21).fgIndex, k256Colours.white);  // the effect ended in white
   // The model's cursor stands at the start of the donations line: the shell's prompt goes
   // below it rather than over it.
   EXPECT_EQ(session->Cursor(), std::make_pair(1, 14));
@@ -329,7 +342,7 @@ TEST_F(EditorTest, LinuxConsoleGetsBrightThroughBoldWithoutAlternateScreen) {
   auto session = Start({{"TERM", "linux"}});
   ReachMainMenu(*session);
   EXPECT_TRUE(session->Look(12, 21).bold);
-  EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiLightGrey);
+  EXPECT_EQ(session->Look(12, 21).fgIndex, kAnsiColours.lightGrey);
   EXPECT_FALSE(session->Look(19, 21).bold);
   EXPECT_EQ(session->output().find("\x1b[?1049h"), std::string::npos);
   session->Send("8");

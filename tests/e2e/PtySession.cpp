@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,21 @@ void WriteBack(const char* bytes, size_t length, int master) {
   }
 }
 
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) is UTF-8: the
+// emulator then decodes UTF-8, as a terminal started in that locale would.
+bool NamesUtf8Locale(const PtySession::Environment& env) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const auto it = env.find(name);
+    if (it == env.end() || it->second.empty()) continue;
+    std::string lower;
+    for (char c : it->second) {
+      if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.find(".utf8") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& program, int columns, int rows,
@@ -50,7 +66,7 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   envp.push_back(nullptr);
 
   vterm_ = vterm_new(rows, columns);
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, NamesUtf8Locale(env));
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
@@ -114,8 +130,62 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   const ssize_t n = ::read(master_, buffer, sizeof buffer);
   if (n <= 0) return n < 0 && errno == EINTR;
   output_.append(buffer, static_cast<size_t>(n));
-  vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+  Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
+}
+
+void PtySession::Feed(std::string_view bytes) {
+  if (!eraseInDefaultColour_ && !ignoreAlternateScreen_) {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    return;
+  }
+  const std::string text = unfinishedSequence_ + std::string(bytes);
+  unfinishedSequence_.clear();
+  size_t plain = 0;  // the start of what is passed on as it is
+  auto pass = [&](size_t end) {
+    vterm_input_write(vterm_, text.data() + plain, end - plain);
+    plain = end;
+  };
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\x1b') continue;
+    if (at + 1 < text.size() && text[at + 1] != '[') continue;
+    size_t end = at + 2;  // the control sequence's final byte
+    while (end < text.size() && (text[end] < 0x40 || text[end] > 0x7E)) ++end;
+    if (end >= text.size()) {
+      pass(at);
+      unfinishedSequence_ = text.substr(at);
+      return;
+    }
+    const std::string parameters = text.substr(at + 2, end - at - 2);
+    const char final = text[end];
+    const bool screenSwitch =
+        (final == 'h' || final == 'l') &&
+        (parameters == "?1049" || parameters == "?1047" || parameters == "?47");
+    const bool erase = final == 'J' || final == 'K' || final == 'X';
+    if (ignoreAlternateScreen_ && screenSwitch) {
+      pass(at);
+      plain = end + 1;
+    } else if (eraseInDefaultColour_ && erase) {
+      pass(at);
+      const std::string background = PenBackground();
+      vterm_input_write(vterm_, "\x1b[49m", 5);
+      pass(end + 1);
+      vterm_input_write(vterm_, background.data(), background.size());
+    }
+    at = end;
+  }
+  pass(text.size());
+}
+
+std::string PtySession::PenBackground() const {
+  VTermValue value{};
+  vterm_state_get_penattr(vterm_obtain_state(vterm_), VTERM_ATTR_BACKGROUND, &value);
+  const VTermColor& colour = value.color;
+  if (VTERM_COLOR_IS_DEFAULT_BG(&colour)) return "\x1b[49m";
+  if (VTERM_COLOR_IS_INDEXED(&colour))
+    return "\x1b[48;5;" + std::to_string(colour.indexed.idx) + "m";
+  return "\x1b[48;2;" + std::to_string(colour.rgb.red) + ';' + std::to_string(colour.rgb.green) +
+         ';' + std::to_string(colour.rgb.blue) + 'm';
 }
 
 bool PtySession::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -228,6 +298,7 @@ PtySession::CellLook PtySession::Look(int row, int column) const {
   look.bold = cell.attrs.bold;
   look.blink = cell.attrs.blink;
   look.reverse = cell.attrs.reverse;
+  look.underline = cell.attrs.underline != 0;
   return look;
 }
 

@@ -21,7 +21,8 @@ class PtySession {
 
   // Starts `program` in the current directory on a terminal of that size. The environment
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
-  // or, with an empty value, removes.
+  // or, with an empty value, removes. The emulator decodes UTF-8 where the environment's
+  // locale is UTF-8, else it takes every byte as one character.
   PtySession(const std::string& program, int columns, int rows,
              const Environment& environment = {});
   ~PtySession();
@@ -32,6 +33,13 @@ class PtySession {
   // From now on the emulator's answers to queries are dropped, as by a terminal that never
   // answers.
   void IgnoreQueries() { answersQueries_ = false; }
+  // From now on the emulator plays a terminal without background-colour erase: what it
+  // erases (ED, EL, ECH) takes its default background, not the one in force.
+  void EraseInDefaultColour() { eraseInDefaultColour_ = true; }
+  // From now on the emulator ignores the switches to and from the alternate screen (1049, 1047
+  // and 47), as GNU screen does by default: the program draws on the normal screen, and the
+  // cursor stays where it was left.
+  void IgnoreAlternateScreen() { ignoreAlternateScreen_ = true; }
   void Signal(int signo);
   // Closes the terminal's master side, as a terminal window that is closed or an ssh link
   // that drops: the program gets SIGHUP and its terminal reads fail. Nothing is read after.
@@ -61,7 +69,7 @@ class PtySession {
   struct CellLook {
     int fgIndex = -1, bgIndex = -1;  // -1: the terminal's default colour, -2: a 24-bit colour
     uint32_t fgRgb = 0, bgRgb = 0;
-    bool bold = false, blink = false, reverse = false;
+    bool bold = false, blink = false, reverse = false, underline = false;
   };
   CellLook Look(int row, int column) const;
   std::pair<int, int> Cursor() const;  // column, row
@@ -76,6 +84,10 @@ class PtySession {
  private:
   // One read of the program's output, waiting at most `wait`; false at its end.
   bool Pump(std::chrono::milliseconds wait);
+  // Hands the output to the emulator, through the emulations asked for above.
+  void Feed(std::string_view bytes);
+  // The SGR that selects the background the emulator's pen has now.
+  std::string PenBackground() const;
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
 
@@ -88,6 +100,9 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   bool answersQueries_ = true;
+  bool eraseInDefaultColour_ = false;
+  bool ignoreAlternateScreen_ = false;
+  std::string unfinishedSequence_;  // a control sequence that the last read cut short
 };
 
 }  // namespace v5::e2e

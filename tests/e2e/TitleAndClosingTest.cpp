@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PtySession.h"
-#include "savedgame/TitlePictureFormat.h"
 #include "support/GameDirectory.h"
+#include "support/TitlePictureFile.h"
 
 namespace v5::e2e {
 namespace {
@@ -17,17 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kEditor = V5EDITOR_PATH;
-
-// Four bands across the picture, 50 rows each: green, red, brown, black.
-std::vector<uint8_t> BandedPicture() {
-  TitlePixels pixels{};
-  for (int y = 0; y < kTitleHeight; ++y) {
-    const uint8_t value = std::array<uint8_t, 4>{1, 2, 3, 0}[y / 50];
-    for (int x = 0; x < kTitleWidth; ++x) pixels[y * kTitleWidth + x] = value;
-  }
-  const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
-  return {bytes.begin(), bytes.end()};
-}
 
 // The colour a cell of block symbols shows in its upper left quarter, as 0xRRGGBB.
 uint32_t ShownColour(const PtySession& session, int row, int column) {
@@ -45,7 +34,7 @@ class TitleAndClosingTest : public ::testing::Test {
 };
 
 TEST_F(TitleAndClosingTest, PictureThenMenuThenClosingScreen) {
-  directory_.WriteFile("v5editor.dat", BandedPicture());
+  directory_.WriteFile("v5editor.dat", test::BandedTitlePicture());
   PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
   ASSERT_TRUE(session.WaitUntil([&] { return ShownColour(session, 3, 40) == 0x00AA00; }))
       << session.Row(3);
@@ -93,7 +82,7 @@ size_t CountOf(const std::string& text, std::string_view part) {
 }
 
 TEST_F(TitleAndClosingTest, TerminalIsAskedOnceAtTheStartWhetherItAnswersOrNot) {
-  directory_.WriteFile("v5editor.dat", BandedPicture());
+  directory_.WriteFile("v5editor.dat", test::BandedTitlePicture());
   for (bool answers : {true, false}) {
     SCOPED_TRACE(answers ? "a terminal that answers" : "a terminal that never answers");
     PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
@@ -121,7 +110,7 @@ TEST_F(TitleAndClosingTest, TerminalIsAskedOnceAtTheStartWhetherItAnswersOrNot) 
 }
 
 TEST_F(TitleAndClosingTest, ShortPictureStaysInViewWithTheReportBelow) {
-  std::vector<uint8_t> bytes = BandedPicture();
+  std::vector<uint8_t> bytes = test::BandedTitlePicture();
   bytes.resize(8000);  // the even rows only: every other row of the picture
   directory_.WriteFile("v5editor.dat", bytes);
   PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});

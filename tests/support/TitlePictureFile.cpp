@@ -1,5 +1,7 @@
 #include "support/TitlePictureFile.h"
 
+#include <array>
+
 #include "savedgame/TitlePictureFormat.h"
 
 namespace v5::test {
@@ -12,6 +14,16 @@ std::vector<uint8_t> PatternedTitlePicture(uint32_t seed) {
     byte = static_cast<uint8_t>(state);
   }
   return bytes;
+}
+
+std::vector<uint8_t> BandedTitlePicture() {
+  TitlePixels pixels{};
+  for (int y = 0; y < kTitleHeight; ++y) {
+    const uint8_t value = std::array<uint8_t, 4>{1, 2, 3, 0}[y / 50];
+    for (int x = 0; x < kTitleWidth; ++x) pixels[y * kTitleWidth + x] = value;
+  }
+  const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
+  return {bytes.begin(), bytes.end()};
 }
 
 void WriteTitlePicture(const GameDirectory& dir) {

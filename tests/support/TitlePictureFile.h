@@ -14,6 +14,9 @@ inline constexpr std::string_view kLeaveTitleKey = " ";
 // 16384 bytes that vary everywhere, so that a byte out of place shows.
 std::vector<uint8_t> PatternedTitlePicture(uint32_t seed = 1);
 
+// Four bands across the picture, 50 rows each, top to bottom: green, red, brown, black.
+std::vector<uint8_t> BandedTitlePicture();
+
 // Puts a title picture into the game directory, without which the program stops at its start.
 void WriteTitlePicture(const GameDirectory& dir);
 

@@ -7,6 +7,7 @@
 namespace v5 {
 
 void FrameBuilder::Resize(int columns, int rows) {
+  columns_ = columns;
   tooSmall_ = columns < Screen::kColumns || rows < Screen::kRows;
   renderer_.Invalidate();
   if (!tooSmall_) return;
@@ -34,7 +35,13 @@ std::string FrameBuilder::LastFrameInPlace(const Screen& lastScreen) {
 
 std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen) const {
   if (tooSmall_) return "";
-  return ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode());
+  // The copy starts at column 1 of a fresh line wherever the cursor stands: blanks to one
+  // short of the terminal's width wrap onto the next line only from a column past the first,
+  // and the carriage return then goes to that line's start. A terminal that ignored the
+  // switch to the alternate screen (GNU screen) has the cursor anywhere on the last frame.
+  std::string bytes = std::string(std::max(columns_ - 1, 0), ' ') + '\r';
+  return bytes +
+         ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode(), renderer_.characterSet());
 }
 
 }  // namespace v5

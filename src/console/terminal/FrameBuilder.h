@@ -16,7 +16,8 @@ namespace v5 {
 class FrameBuilder {
  public:
   // `eraseInColour`: the terminal erases characters in the background colour in force.
-  FrameBuilder(ColourMode mode, bool eraseInColour) : renderer_(mode, eraseInColour) {}
+  FrameBuilder(ColourMode mode, bool eraseInColour, const CharacterSet& characters = {})
+      : renderer_(mode, eraseInColour, characters) {}
 
   ColourMode colourMode() const { return renderer_.mode(); }
 
@@ -42,7 +43,8 @@ class FrameBuilder {
   // For the end of the program, with the terminal's normal screen in view. Where it has no
   // alternate screen, the last frame drawn in place, with the cursor moved to the next line
   // when text follows it on its own; else, for after leaving the alternate screen, the last
-  // screen printed as lines. Nothing where the terminal was too small.
+  // screen printed as lines from column 1 of a fresh line. Nothing where the terminal was too
+  // small.
   std::string LastFrameInPlace(const Screen& lastScreen);
   std::string LastScreenAsLines(const Screen& lastScreen) const;
 
@@ -50,6 +52,7 @@ class FrameBuilder {
   ScreenRenderer renderer_;
   std::optional<Screen> screen_;
   std::string queued_;
+  int columns_ = Screen::kColumns;
   bool tooSmall_ = false;
   bool askedToGrow_ = false;
 };

@@ -23,7 +23,7 @@ std::string PictureDisplay::Hide() {
 
 std::string PictureDisplay::AsLines(const TerminalCells& terminal, int rows) const {
   if (!picture_) return "";
-  return RenderPictureAsLines(*picture_, output_.colours, output_.quadrants, terminal, rows);
+  return RenderPictureAsLines(*picture_, output_, terminal, rows);
 }
 
 }  // namespace v5

@@ -26,14 +26,15 @@ bool ShowsITerm2Images(const TerminalIdentity& identity) {
          identity.termProgram == "mintty";
 }
 
-// The picture takes the colours the text gets, with the 256-colour palette where there is
-// one: its exact brown and green are nearer the picture's than the terminal's own sixteen.
-SymbolColours ColoursOf(ColourMode textColours, int terminfoColours) {
+// The picture takes the colours the text gets.
+SymbolColours ColoursOf(ColourMode textColours) {
   switch (textColours) {
     case ColourMode::kTrueColour:
       return SymbolColours::kTrueColour;
+    case ColourMode::kAnsi256:
+      return SymbolColours::k256;
     case ColourMode::kAnsi16:
-      return terminfoColours >= 256 ? SymbolColours::k256 : SymbolColours::k16;
+      return SymbolColours::k16;
     case ColourMode::kAnsi8:
       return SymbolColours::k8;
     case ColourMode::kMonochrome:
@@ -75,10 +76,11 @@ bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textCol
 
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
                                   const std::optional<std::string>& deviceAttributes,
-                                  ColourMode textColours, int terminfoColours) {
+                                  ColourMode textColours, bool utf8) {
   PictureOutput output;
-  output.colours = ColoursOf(textColours, terminfoColours);
+  output.colours = ColoursOf(textColours);
   output.quadrants = !StartsWith(identity.term, "linux");
+  output.blockSymbols = utf8;
   // Without colour (NO_COLOR, or a terminal that has none) no coloured pixels either.
   if (InsideMultiplexer(identity) || output.colours == SymbolColours::kMonochrome) return output;
   if (ShowsKittyImages(identity)) {

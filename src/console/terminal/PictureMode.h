@@ -21,6 +21,12 @@ struct PictureOutput {
   SymbolColours colours = SymbolColours::k16;
   // Quadrant symbols besides the half blocks; the Linux console's fonts have only the latter.
   bool quadrants = true;
+  // Block symbols at all: a terminal whose character set is not UTF-8 has none, and each cell
+  // is then a blank of one colour.
+  bool blockSymbols = true;
+  // The terminal erases in the background colour in force (bce); where it does not, the black
+  // around the picture is written as blanks.
+  bool erasesInColour = true;
   friend bool operator==(const PictureOutput&, const PictureOutput&) = default;
 };
 
@@ -54,10 +60,10 @@ bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textCol
 
 // The best way to show a picture on this terminal. `deviceAttributes` is the answer to the
 // device attributes query, or nothing when the terminal did not answer in time or was not
-// asked; `textColours` is how the text reaches the terminal, and `terminfoColours` the number
-// of colours its terminfo entry claims.
+// asked; `textColours` is how the text reaches the terminal; `utf8` whether the locale's
+// character set is UTF-8.
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
                                   const std::optional<std::string>& deviceAttributes,
-                                  ColourMode textColours, int terminfoColours);
+                                  ColourMode textColours, bool utf8);
 
 }  // namespace v5

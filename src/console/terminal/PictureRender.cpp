@@ -46,24 +46,22 @@ void FitCells(const TerminalCells& terminal, int cellWidth, int cellHeight,
   placement.rows = std::clamp(static_cast<int>(std::lround(height / cellHeight)), 1, terminal.rows);
 }
 
-// Sixel pixels are the terminal's own, so the picture is scaled by whole numbers to stay
-// exact: the largest height that fits, and the width nearest the 4:3 shape at that height.
-// The last row is kept free, since an image that reaches it scrolls the screen.
+// Sixel pixels are the terminal's own, so the picture is scaled here, by nearest neighbour and
+// any factor, to the largest area of the display's shape that fits, in whole six-row bands
+// (for 320 x 200 then a width of eight pixels a band). The last row is kept free, since an
+// image that reaches it scrolls the screen.
 std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int cellWidth,
-                                           int cellHeight, int width, int height) {
+                                           int cellHeight) {
   const int areaWidth = terminal.columns * cellWidth;
   const int areaHeight = (terminal.rows - 1) * cellHeight;
-  const int maxScaleX = areaWidth / width;
-  int scaleY = 0;
-  while (CeilDiv((scaleY + 1) * height, kSixelBand) * kSixelBand <= areaHeight) ++scaleY;
-  if (maxScaleX < 1 || scaleY < 1) return std::nullopt;
-  const double shapeX = scaleY * height * kDisplayAspect / width;
-  const int scaleX = std::clamp(static_cast<int>(std::lround(shapeX)), 1, maxScaleX);
+  const double fitting = std::min<double>(areaHeight, areaWidth / kDisplayAspect);
+  const int bands = static_cast<int>(fitting) / kSixelBand;
+  if (bands < 1) return std::nullopt;
 
   PicturePlacement placement;
-  placement.pixelWidth = scaleX * width;
-  placement.pixelHeight = CeilDiv(scaleY * height, kSixelBand) * kSixelBand;
-  placement.paddedFrom = scaleY * height;
+  placement.pixelHeight = bands * kSixelBand;
+  placement.pixelWidth = std::clamp(
+      static_cast<int>(std::lround(placement.pixelHeight * kDisplayAspect)), 1, areaWidth);
   placement.cellWidth = 8;
   while (placement.pixelWidth % placement.cellWidth != 0) --placement.cellWidth;
   placement.cellHeight = kSixelBand;
@@ -73,29 +71,27 @@ std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int ce
   return placement;
 }
 
-// RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size; rows
-// past the scaled picture (the sixel padding) stay black. Each square block of `block`
-// pixels takes the colour at its centre: for symbols a block is a quarter of a cell, so each
-// quarter shows one of the picture's colours and no stroke is split between two symbols.
+// RGBA rows of the picture scaled by nearest neighbour to the placement's pixel size. Each
+// square block of `block` pixels takes the colour at its centre: for symbols a block is a
+// quarter of a cell, so each quarter shows one of the picture's colours and no stroke is split
+// between two symbols.
 std::vector<uint8_t> ScaledPixels(const Picture& picture, const PicturePlacement& placement,
                                   int block) {
-  const int scaledHeight = placement.paddedFrom;
-  const int width = placement.pixelWidth;
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * placement.pixelHeight * 4);
-  for (int y = 0; y < placement.pixelHeight; ++y) {
+  const int width = placement.pixelWidth, height = placement.pixelHeight;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
     const int centreY = 2 * (y / block) * block + block;  // twice the block centre's row
-    const int sourceY = std::min(centreY * picture.height / (2 * scaledHeight), picture.height - 1);
+    const int sourceY = std::min(centreY * picture.height / (2 * height), picture.height - 1);
     for (int x = 0; x < width; ++x) {
-      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      out[3] = 0xFF;
-      if (y >= scaledHeight) continue;
       const int centreX = 2 * (x / block) * block + block;
       const int sourceX = std::min(centreX * picture.width / (2 * width), picture.width - 1);
       const uint32_t colour =
           picture.pixels[static_cast<size_t>(sourceY) * picture.width + sourceX];
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * width + x) * 4];
       out[0] = static_cast<uint8_t>(colour >> 16);
       out[1] = static_cast<uint8_t>(colour >> 8);
       out[2] = static_cast<uint8_t>(colour);
+      out[3] = 0xFF;
     }
   }
   return rgba;
@@ -115,10 +111,11 @@ ChafaPixelMode ChafaModeFor(PictureMode mode) {
   return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-ChafaCanvasMode CanvasModeFor(SymbolColours colours) {
-  switch (colours) {
+ChafaCanvasMode CanvasModeFor(const PictureOutput& output) {
+  switch (output.colours) {
     case SymbolColours::kMonochrome:
-      return CHAFA_CANVAS_MODE_FGBG;
+      // Blanks alone show shapes only in reverse video.
+      return output.blockSymbols ? CHAFA_CANVAS_MODE_FGBG : CHAFA_CANVAS_MODE_FGBG_BGFG;
     case SymbolColours::k8:
       return CHAFA_CANVAS_MODE_INDEXED_8;
     case SymbolColours::k16:
@@ -161,6 +158,24 @@ std::string MoveTo(int column, int row) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
+// Blanks in the colours in force for every cell of the terminal but those of the symbols, for
+// a terminal whose erase paints its default background instead.
+std::string BlanksAround(const TerminalCells& terminal, const PicturePlacement* symbols) {
+  std::string bytes;
+  for (int row = 1; row <= terminal.rows; ++row) {
+    if (!symbols || row < symbols->row || row >= symbols->row + symbols->rows) {
+      bytes += MoveTo(1, row) + std::string(terminal.columns, ' ');
+      continue;
+    }
+    if (symbols->column > 1) bytes += MoveTo(1, row) + std::string(symbols->column - 1, ' ');
+    const int right = symbols->column + symbols->columns;
+    if (right <= terminal.columns) {
+      bytes += MoveTo(right, row) + std::string(terminal.columns - right + 1, ' ');
+    }
+  }
+  return bytes;
+}
+
 // Owners of the encoder's objects, each freed by the function that belongs to it.
 template <auto kFree>
 struct Freer {
@@ -182,15 +197,17 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   const Owned<ChafaSymbolMap, chafa_symbol_map_unref> symbols(chafa_symbol_map_new());
   // The upper and lower half blocks are the VHALF ones, the left and right halves HHALF; the
   // quadrants add the rest of the sixteen ways to split a cell in four, where the font has them.
-  int tags = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF |
-             CHAFA_SYMBOL_TAG_HHALF;
-  if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
+  int tags = CHAFA_SYMBOL_TAG_SPACE;
+  if (output.blockSymbols) {
+    tags |= CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_VHALF | CHAFA_SYMBOL_TAG_HHALF;
+    if (output.quadrants) tags |= CHAFA_SYMBOL_TAG_QUAD;
+  }
   chafa_symbol_map_add_by_tags(symbols.get(), static_cast<ChafaSymbolTags>(tags));
 
   const Owned<ChafaCanvasConfig, chafa_canvas_config_unref> config(chafa_canvas_config_new());
   chafa_canvas_config_set_pixel_mode(config.get(), ChafaModeFor(output.mode));
   chafa_canvas_config_set_canvas_mode(config.get(), output.mode == PictureMode::kSymbols
-                                                        ? CanvasModeFor(output.colours)
+                                                        ? CanvasModeFor(output)
                                                         : CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_geometry(config.get(), placement.pixelWidth / placement.cellWidth,
                                    placement.pixelHeight / placement.cellHeight);
@@ -215,6 +232,28 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   return std::string(printed->str, printed->len);
 }
 
+// The square blocks of the scaled picture that each show one colour: a pixel for the image
+// protocols, a quarter of a cell for block symbols, a whole cell for blanks.
+int SampleBlock(const PictureOutput& output) {
+  if (output.mode != PictureMode::kSymbols) return 1;
+  return output.blockSymbols ? kSymbolCell / 2 : kSymbolCell;
+}
+
+// What the encoder is given: the picture scaled to the placement; without colour, every pixel
+// but the black ones white, so that the shapes in the picture's dark colours show in the
+// terminal's own foreground instead of vanishing into its background.
+std::vector<uint8_t> PixelsFor(const Picture& picture, const PicturePlacement& placement,
+                               const PictureOutput& output) {
+  std::vector<uint8_t> rgba = ScaledPixels(picture, placement, SampleBlock(output));
+  if (output.mode == PictureMode::kSymbols && output.colours == SymbolColours::kMonochrome) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      const bool lit = rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0;
+      rgba[i] = rgba[i + 1] = rgba[i + 2] = lit ? 0xFF : 0;
+    }
+  }
+  return rgba;
+}
+
 }  // namespace
 
 std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, PictureMode mode,
@@ -222,8 +261,7 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
   if (terminal.columns < 1 || terminal.rows < 1 || width < 1 || height < 1) return std::nullopt;
   const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : kDefaultCellWidth;
   const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : kDefaultCellHeight;
-  if (mode == PictureMode::kSixel)
-    return PlaceSixel(terminal, cellWidth, cellHeight, width, height);
+  if (mode == PictureMode::kSixel) return PlaceSixel(terminal, cellWidth, cellHeight);
 
   PicturePlacement placement;
   FitCells(terminal, cellWidth, cellHeight, placement);
@@ -238,7 +276,6 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
   }
   placement.pixelWidth = placement.columns * placement.cellWidth;
   placement.pixelHeight = placement.rows * placement.cellHeight;
-  placement.paddedFrom = placement.pixelHeight;
   Centre(terminal, placement);
   return placement;
 }
@@ -252,15 +289,19 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
     used.mode = PictureMode::kSymbols;
     placement = PlacePicture(terminal, used.mode, picture.width, picture.height);
   }
+  const std::string_view black =
+      BlackBackground(used.mode == PictureMode::kSymbols ? used.colours : SymbolColours::k16);
   std::string bytes = "\x1b[0m";
-  bytes += BlackBackground(used.mode == PictureMode::kSymbols ? used.colours : SymbolColours::k16);
+  bytes += black;
   bytes += "\x1b[2J";
-  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    return bytes + "\x1b[0m";
+  const bool shown =
+      placement && picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+  if (!used.erasesInColour && !black.empty()) {
+    const bool symbols = shown && used.mode == PictureMode::kSymbols;
+    bytes += BlanksAround(terminal, symbols ? &*placement : nullptr);
   }
-  const int block = used.mode == PictureMode::kSymbols ? kSymbolCell / 2 : 1;
-  const std::vector<uint8_t> rgba = ScaledPixels(picture, *placement, block);
-  const std::string encoded = Encode(rgba, *placement, used);
+  if (!shown) return bytes + "\x1b[0m";
+  const std::string encoded = Encode(PixelsFor(picture, *placement, used), *placement, used);
   if (used.mode == PictureMode::kSymbols) {
     int row = placement->row;
     for (std::string_view line : SymbolRows(encoded)) {
@@ -274,7 +315,7 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   return bytes + "\x1b[0m";
 }
 
-std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& output,
                                  const TerminalCells& terminal, int rows) {
   TerminalCells area = terminal;
   area.rows = rows;
@@ -283,9 +324,9 @@ std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, 
   if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
     return "";
   }
-  const PictureOutput output{PictureMode::kSymbols, colours, quadrants};
-  const std::string encoded =
-      Encode(ScaledPixels(picture, *placement, kSymbolCell / 2), *placement, output);
+  PictureOutput symbols = output;
+  symbols.mode = PictureMode::kSymbols;
+  const std::string encoded = Encode(PixelsFor(picture, *placement, symbols), *placement, symbols);
   const std::string indent = "\x1b[0m" + std::string(placement->column - 1, ' ');
   std::string bytes;
   for (std::string_view line : SymbolRows(encoded)) {

@@ -18,8 +18,7 @@ struct TerminalCells {
 };
 
 // Where a picture goes on the terminal: the cells it covers (counted from 1) and the size in
-// pixels of the image handed to the encoder, which for sixel is the picture scaled by whole
-// numbers and padded to a multiple of six rows.
+// pixels of the image handed to the encoder, the picture scaled to fit.
 struct PicturePlacement {
   int column = 1;
   int row = 1;
@@ -27,8 +26,6 @@ struct PicturePlacement {
   int rows = 0;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  // The rows of pixelHeight that hold the picture; the rest is black padding.
-  int paddedFrom = 0;
   // The pixel size of the encoder's cell, which divides the pixel size. For sixel it is not
   // the terminal's: the terminal's own cells decide how many the image covers.
   int cellWidth = 0;
@@ -37,7 +34,7 @@ struct PicturePlacement {
 };
 
 // Centres a picture of the given pixel size on the terminal, as large as fits in the shape a
-// 4:3 display gave it. Nothing when a sixel image cannot fit even at its own size.
+// 4:3 display gave it. Nothing when not even one band of sixel fits.
 std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, PictureMode mode,
                                              int width, int height);
 
@@ -49,7 +46,8 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
 // The picture as lines of symbols for the normal screen, as large as fits in the terminal's
 // width and `rows` rows, each line ended by a line feed: printed at the end of the program,
 // it stays in view above whatever comes after it.
-std::string RenderPictureAsLines(const Picture& picture, SymbolColours colours, bool quadrants,
+// Only the symbol part of `output` counts: lines cannot hold pixels.
+std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& output,
                                  const TerminalCells& terminal, int rows);
 
 // The bytes that take a shown picture away again before text is drawn, where clearing the

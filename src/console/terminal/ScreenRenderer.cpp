@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "console/CodePage437.h"
-#include "console/Utf8.h"
-
 namespace v5 {
 namespace {
 
@@ -47,7 +44,8 @@ void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
 int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) const {
   if (!eraseInColour_) return 0;
   const ShownCell& first = next[(row - 1) * Screen::kColumns + column - 1];
-  // Reverse video is not the erased colour; monochrome shows light backgrounds so.
+  // Reverse video and underlining are not the erased colour; monochrome shows every
+  // background but black so.
   if (first.glyph != U' ' || (mode_ == ColourMode::kMonochrome && Background(first.attr) != 0)) {
     return 0;
   }
@@ -99,7 +97,7 @@ void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
     out += attr_ ? ChangeGraphics(*attr_, cell.attr, mode_) : SelectGraphics(cell.attr, mode_);
     attr_ = cell.attr;
   }
-  AppendUtf8(out, cell.glyph);
+  characters_.Append(out, cell.glyph);
   // Behind the last column the terminal's cursor waits to wrap: its place is not to be trusted.
   if (cursorColumn_ == Screen::kColumns)
     cursorColumn_ = 0, cursorRow_ = 0;
@@ -114,7 +112,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
       next[(row - 1) * Screen::kColumns + column - 1] =
-          ShownCell{GlyphOf(cell.ch), LookOf(cell, mode_)};
+          ShownCell{characters_.Shown(cell.ch), LookOf(cell, mode_)};
     }
   }
   const bool full = !shown_;
@@ -153,6 +151,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
       Put(out, next[index]);
     }
   }
+  characters_.LeaveAlternate(out);
   MoveTo(out, screen.cursorColumn(), screen.cursorRow());
   shown_ = next;
   return out;
@@ -166,7 +165,9 @@ bool ScreenRenderer::HasTextFromCursor(const Screen& screen) {
   return false;
 }
 
-std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode) {
+std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode,
+                                          const CharacterSet& characters) {
+  CharacterEncoder encoder(characters);
   std::string out;
   std::optional<uint8_t> attr;
   for (int row = 1; row <= Screen::kRows; ++row) {
@@ -177,12 +178,13 @@ std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode)
         out += SelectGraphics(shown, mode);
         attr = shown;
       }
-      AppendUtf8(out, GlyphOf(cell.ch));
+      encoder.Append(out, encoder.Shown(cell.ch));
     }
     out += "\x1b[0m";
     attr.reset();
     if (row < Screen::kRows) out += "\r\n";
   }
+  encoder.LeaveAlternate(out);
   out += '\r';
   if (screen.cursorRow() < Screen::kRows) {
     out += "\x1b[" + std::to_string(Screen::kRows - screen.cursorRow()) + 'A';

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/Screen.h"
+#include "console/terminal/TerminalCharacters.h"
 #include "console/terminal/TerminalColours.h"
 
 namespace v5 {
@@ -16,21 +17,28 @@ namespace v5 {
 class ScreenRenderer {
  public:
   // `eraseInColour`: the terminal erases characters (ECH) in the background colour in force.
-  explicit ScreenRenderer(ColourMode mode, bool eraseInColour = false)
-      : mode_(mode), eraseInColour_(eraseInColour) {}
+  explicit ScreenRenderer(ColourMode mode, bool eraseInColour = false,
+                          const CharacterSet& characters = {})
+      : mode_(mode), eraseInColour_(eraseInColour), characters_(characters) {}
 
   ColourMode mode() const { return mode_; }
+  const CharacterSet& characterSet() const { return characters_.set(); }
   // The bytes that take the terminal from the last frame to this one. The first frame, and
   // the first after Invalidate, clears the whole terminal and paints every cell.
   std::string Render(const Screen& screen);
-  // The terminal's contents are unknown (it was resized, cleared or drawn over).
-  void Invalidate() { shown_.reset(); }
+  // The terminal's contents are unknown (it was resized, cleared or drawn over, or handed back
+  // and taken again).
+  void Invalidate() {
+    shown_.reset();
+    characters_.Forget();
+  }
 
   // The screen as 25 lines printed from wherever the terminal's cursor stands, each ending
   // in the default colours, and the cursor then put where the model's cursor stands inside
   // them; when text stands from the cursor onwards, the cursor goes to the start of the next
   // line instead. For the normal screen after the program ends.
-  static std::string RenderAsLines(const Screen& screen, ColourMode mode);
+  static std::string RenderAsLines(const Screen& screen, ColourMode mode,
+                                   const CharacterSet& characters = {});
   static bool HasTextFromCursor(const Screen& screen);
 
  private:
@@ -52,6 +60,7 @@ class ScreenRenderer {
 
   ColourMode mode_;
   bool eraseInColour_;
+  CharacterEncoder characters_;
   std::optional<ShownScreen> shown_;
   // What the terminal's cursor and colours are now; 0 and nullopt when not known.
   int cursorColumn_ = 0, cursorRow_ = 0;

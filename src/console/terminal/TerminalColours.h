@@ -8,9 +8,11 @@ namespace v5 {
 // How the sixteen CGA colours reach a terminal.
 enum class ColourMode {
   kTrueColour,  // the exact CGA palette as 24-bit colours
+  kAnsi256,     // the nearest entries of the 256-colour palette's colour cube
   kAnsi16,      // the sixteen ANSI colours
   kAnsi8,       // eight ANSI colours, bright foregrounds through bold
-  kMonochrome,  // no colour: light backgrounds in reverse video, bright foregrounds in bold
+  kMonochrome,  // no colour: light backgrounds in reverse video, other backgrounds but black
+                // underlined, bright foregrounds in bold
 };
 
 // From what the terminal tells about itself: the number of colours its terminfo entry claims
@@ -18,8 +20,9 @@ enum class ColourMode {
 ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor);
 
 struct CgaColour {
-  uint8_t ansi;  // 0-15 in ANSI order, where 1 is red and 4 is blue
-  uint32_t rgb;  // 0xRRGGBB
+  uint8_t ansi;      // 0-15 in ANSI order, where 1 is red and 4 is blue
+  uint32_t rgb;      // 0xRRGGBB
+  uint8_t xterm256;  // 16-231, the entry of the 256-colour palette's 6 x 6 x 6 cube
 };
 
 // The one table from CGA colour numbers (0-15) to the terminal's colours.

@@ -1,21 +1,59 @@
 #include "console/terminal/TerminalInfo.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <term.h>
+
+#include <cctype>
+#include <string_view>
 
 namespace v5 {
 namespace {
 
+// The capability with its padding ("$<2>", a delay for terminals of long ago) taken out: sent
+// as it stands, the padding would show as text.
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  std::string text = value;
+  for (size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    const size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
+CharacterSet ReadCharacterSet() {
+  CharacterSet set;
+  set.utf8 = LocaleIsUtf8();
+  set.enterAlternate = StringCapability("smacs");
+  set.leaveAlternate = StringCapability("rmacs");
+  if (set.enterAlternate.empty() || set.leaveAlternate.empty()) {
+    set.enterAlternate.clear();
+    set.leaveAlternate.clear();
+    return set;
+  }
+  set.alternatePairs = StringCapability("acsc");
+  set.enableAlternate = StringCapability("enacs");
+  return set;
 }
 
 }  // namespace
 
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  std::string name;
+  for (const char* c = codeset ? codeset : ""; *c != '\0'; ++c) {
+    if (*c != '-' && *c != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return name == "utf8";
+}
+
 TerminalInfo ReadTerminalInfo(const char* term, int fd) {
   TerminalInfo info;
+  info.characters.utf8 = LocaleIsUtf8();
   if (term == nullptr || term[0] == '\0') return info;
   int error = 0;
   if (setupterm(term, fd, &error) != OK) return info;
@@ -30,6 +68,7 @@ TerminalInfo ReadTerminalInfo(const char* term, int fd) {
   info.erasesInColour = tigetflag("bce") > 0 && !StringCapability("ech").empty();
   const std::string cnorm = StringCapability("cnorm");
   if (!cnorm.empty()) info.showCursor = cnorm;
+  info.characters = ReadCharacterSet();
   del_curterm(set_curterm(nullptr));
   return info;
 }

@@ -49,7 +49,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
       info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
       keys_(inputFd, signals_, !inputIsTerminal_),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
-              info_.erasesInColour) {
+              info_.erasesInColour, info_.characters) {
   TakeTerminal();
   picture_ = PictureDisplay(AskPictureOutput());
 }
@@ -80,7 +80,10 @@ PictureOutput TerminalPlatform::AskPictureOutput() {
                                     KeyDecoder::Clock::now() + kAnswerWait);
     }
   }
-  return ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.colours);
+  PictureOutput output =
+      ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.characters.utf8);
+  output.erasesInColour = info_.erasesInColour;
+  return output;
 }
 
 void TerminalPlatform::CheckSize() {

@@ -68,7 +68,17 @@ TEST(FrameBuilderTest, LastFrameInPlaceLeavesTheCursorOffTextThatFollowsIt) {
   // The cursor down to the empty line below, where it stays.
   closing.MoveCursor(1, 25);
   EXPECT_EQ(frames.LastFrameInPlace(closing), "\r\n");
-  EXPECT_EQ(frames.LastScreenAsLines(closing), ScreenRenderer::RenderAsLines(closing, kMode));
+}
+
+TEST(FrameBuilderTest, LastScreenAsLinesStartsAtColumnOneOfAFreshLine) {
+  const Screen closing = WithText(1, 24, "Runtime error");
+  for (int columns : {80, 100}) {
+    FrameBuilder frames(kMode, false);
+    frames.Resize(columns, 30);
+    // Blanks that wrap only from past the first column, then the start of the line.
+    EXPECT_EQ(frames.LastScreenAsLines(closing),
+              std::string(columns - 1, ' ') + '\r' + ScreenRenderer::RenderAsLines(closing, kMode));
+  }
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ TEST(PictureDisplayTest, DrawnOnceUntilTheTerminalLosesIt) {
   EXPECT_FALSE(display.due());
   display.Invalidate();
   EXPECT_TRUE(display.due());
-  EXPECT_EQ(display.AsLines(terminal, 23),
-            RenderPictureAsLines(Green(), output.colours, output.quadrants, terminal, 23));
+  EXPECT_EQ(display.AsLines(terminal, 23), RenderPictureAsLines(Green(), output, terminal, 23));
   EXPECT_EQ(display.Hide(), "");  // symbols go with the text cleared over them
   EXPECT_FALSE(display.showing());
   EXPECT_FALSE(display.due());

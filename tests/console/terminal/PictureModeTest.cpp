@@ -12,57 +12,58 @@ constexpr const char* kTmux = "\x1b[?1;2c";
 TEST(PictureModeTest, ChoiceFollowsWhatTheTerminalSaysOfItself) {
   using enum PictureMode;
   using enum SymbolColours;
-  constexpr ColourMode kTrue = ColourMode::kTrueColour, kAnsi = ColourMode::kAnsi16;
+  constexpr ColourMode kTrue = ColourMode::kTrueColour, k256Text = ColourMode::kAnsi256,
+                       kAnsi = ColourMode::kAnsi16;
   struct Case {
     TerminalIdentity identity;
     std::optional<std::string> attributes;
     ColourMode text;
-    int terminfoColours;
     PictureOutput expected;
+    bool utf8 = true;
   };
   const Case cases[] = {
       // Plain xterm: no 4 in its attributes, so symbols, in 256 colours where it has them.
-      {{"xterm-256color", "", ""}, kXterm, kAnsi, 256, {kSymbols, k256, true}},
-      {{"xterm", "", ""}, kXterm, kAnsi, 8, {kSymbols, k16, true}},
-      {{"xterm-256color", "", ""}, kXterm, kTrue, 256, {kSymbols, kTrueColour, true}},
-      {{"rxvt", "", ""}, std::nullopt, ColourMode::kAnsi8, 8, {kSymbols, k8, true}},
+      {{"xterm-256color", "", ""}, kXterm, k256Text, {kSymbols, k256, true}},
+      {{"xterm", "", ""}, kXterm, kAnsi, {kSymbols, k16, true}},
+      {{"xterm-256color", "", ""}, kXterm, kTrue, {kSymbols, kTrueColour, true}},
+      {{"rxvt", "", ""}, std::nullopt, ColourMode::kAnsi8, {kSymbols, k8, true}},
       // Sixel only where the terminal's own answer lists it.
-      {{"xterm", "", ""}, kXtermVt340, kAnsi, 8, {kSixel, k16, true}},
-      {{"xterm-256color", "", ""}, std::nullopt, kAnsi, 256, {kSymbols, k256, true}},
-      {{"mlterm", "", ""}, "\x1b[?63;1;2;3;4;7;29c", kAnsi, 256, {kSixel, k256, true}},
+      {{"xterm", "", ""}, kXtermVt340, kAnsi, {kSixel, k16, true}},
+      {{"xterm-256color", "", ""}, std::nullopt, k256Text, {kSymbols, k256, true}},
+      {{"mlterm", "", ""}, "\x1b[?63;1;2;3;4;7;29c", k256Text, {kSixel, k256, true}},
       // Inside tmux or screen: symbols, whatever the outer terminal and the answer say.
       {{"tmux-256color", "", "/tmp/tmux-0/default,1,0"},
        kXtermVt340,
        kTrue,
-       256,
        {kSymbols, kTrueColour, true}},
-      {{"xterm-kitty", "", "/tmp/tmux-0/default,1,0"}, kTmux, kAnsi, 256, {kSymbols, k256, true}},
-      {{"screen", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
-      {{"screen-256color", "iTerm.app", ""}, kXtermVt340, kAnsi, 256, {kSymbols, k256, true}},
-      {{"tmux", "", ""}, kXtermVt340, kAnsi, 8, {kSymbols, k16, true}},
+      {{"xterm-kitty", "", "/tmp/tmux-0/default,1,0"}, kTmux, k256Text, {kSymbols, k256, true}},
+      {{"screen", "", ""}, kXtermVt340, kAnsi, {kSymbols, k16, true}},
+      {{"screen-256color", "iTerm.app", ""}, kXtermVt340, k256Text, {kSymbols, k256, true}},
+      {{"tmux", "", ""}, kXtermVt340, kAnsi, {kSymbols, k16, true}},
       // Terminals that name themselves in the environment.
-      {{"xterm-kitty", "", ""}, "\x1b[?62;c", kTrue, 256, {kKitty, kTrueColour, true}},
-      {{"xterm-ghostty", "ghostty", ""}, std::nullopt, kTrue, 256, {kKitty, kTrueColour, true}},
-      {{"xterm-256color", "iTerm.app", ""}, std::nullopt, kTrue, 256, {kITerm2, kTrueColour, true}},
-      {{"xterm-256color", "WezTerm", ""}, kXtermVt340, kTrue, 256, {kITerm2, kTrueColour, true}},
-      {{"xterm", "mintty", ""}, std::nullopt, kAnsi, 8, {kITerm2, k16, true}},
+      {{"xterm-kitty", "", ""}, "\x1b[?62;c", kTrue, {kKitty, kTrueColour, true}},
+      {{"xterm-ghostty", "ghostty", ""}, std::nullopt, kTrue, {kKitty, kTrueColour, true}},
+      {{"xterm-256color", "iTerm.app", ""}, std::nullopt, kTrue, {kITerm2, kTrueColour, true}},
+      {{"xterm-256color", "WezTerm", ""}, kXtermVt340, kTrue, {kITerm2, kTrueColour, true}},
+      {{"xterm", "mintty", ""}, std::nullopt, kAnsi, {kITerm2, k16, true}},
       // The Linux console: eight colours, and fonts without quadrants.
-      {{"linux", "", ""}, "\x1b[?6c", ColourMode::kAnsi8, 8, {kSymbols, k8, false}},
+      {{"linux", "", ""}, "\x1b[?6c", ColourMode::kAnsi8, {kSymbols, k8, false}},
       // No colour wanted (NO_COLOR) or none there: shapes only, no pixels either.
       {{"xterm-kitty", "", ""},
        kXtermVt340,
        ColourMode::kMonochrome,
-       256,
        {kSymbols, kMonochrome, true}},
-      {{"", "", ""}, std::nullopt, kAnsi, 8, {kSymbols, k16, true}},
+      {{"", "", ""}, std::nullopt, kAnsi, {kSymbols, k16, true}},
+      // A character set that is not UTF-8 has no block symbols; the image protocols are ASCII.
+      {{"xterm-256color", "", ""}, kXterm, k256Text, {kSymbols, k256, true, false}, false},
+      {{"xterm", "", ""}, kXtermVt340, kAnsi, {kSixel, k16, true, false}, false},
   };
   for (const Case& c : cases) {
-    const PictureOutput chosen =
-        ChoosePictureOutput(c.identity, c.attributes, c.text, c.terminfoColours);
+    const PictureOutput chosen = ChoosePictureOutput(c.identity, c.attributes, c.text, c.utf8);
     EXPECT_EQ(chosen, c.expected) << "TERM=" << c.identity.term
                                   << " TERM_PROGRAM=" << c.identity.termProgram
-                                  << " TMUX=" << c.identity.tmux << " colours "
-                                  << c.terminfoColours;
+                                  << " TMUX=" << c.identity.tmux << " text colours "
+                                  << static_cast<int>(c.text);
   }
 }
 
@@ -85,10 +86,10 @@ TEST(PictureModeTest, TerminalIsAskedExactlyWhenItsAnswerCanChangeTheChoice) {
       {"xterm-ghostty", "ghostty", ""}, {"", "", ""},
   };
   for (const TerminalIdentity& identity : identities) {
-    for (ColourMode text : {ColourMode::kTrueColour, ColourMode::kAnsi16, ColourMode::kAnsi8,
-                            ColourMode::kMonochrome}) {
-      const bool changes = ChoosePictureOutput(identity, kXtermVt340, text, 256) !=
-                           ChoosePictureOutput(identity, std::nullopt, text, 256);
+    for (ColourMode text : {ColourMode::kTrueColour, ColourMode::kAnsi256, ColourMode::kAnsi16,
+                            ColourMode::kAnsi8, ColourMode::kMonochrome}) {
+      const bool changes = ChoosePictureOutput(identity, kXtermVt340, text, true) !=
+                           ChoosePictureOutput(identity, std::nullopt, text, true);
       EXPECT_EQ(DeviceAttributesMatter(identity, text), changes)
           << "TERM=" << identity.term << " TERM_PROGRAM=" << identity.termProgram
           << " TMUX=" << identity.tmux << " text colours " << static_cast<int>(text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -10,8 +13,8 @@ namespace v5 {
 
 void PrintTo(const PicturePlacement& p, std::ostream* os) {
   *os << "{" << p.column << ", " << p.row << ", " << p.columns << ", " << p.rows << ", "
-      << p.pixelWidth << ", " << p.pixelHeight << ", " << p.paddedFrom << ", " << p.cellWidth
-      << ", " << p.cellHeight << "}";
+      << p.pixelWidth << ", " << p.pixelHeight << ", " << p.cellWidth << ", " << p.cellHeight
+      << "}";
 }
 
 namespace {
@@ -137,26 +140,22 @@ TEST(PlacePictureTest, FillsTheTerminalInTheShapeOfA43Display) {
   using enum PictureMode;
   const Case cases[] = {
       // 80 x 25 cells of 8 x 16 (assumed when the terminal does not say): 533 x 400 pixels.
-      {"80x25", {80, 25, 0, 0}, kSymbols, PicturePlacement{7, 1, 67, 25, 536, 200, 200, 8, 8}},
-      {"wide", {200, 50, 10, 20}, kSymbols, PicturePlacement{34, 1, 133, 50, 1064, 400, 400, 8, 8}},
-      {"tall", {40, 40, 8, 16}, kSymbols, PicturePlacement{1, 13, 40, 15, 320, 120, 120, 8, 8}},
-      // Sixel: whole-number scales, six-row bands, the bottom row kept free.
-      {"sixel 80x25",
-       {80, 25, 8, 16},
+      {"80x25", {80, 25, 0, 0}, kSymbols, PicturePlacement{7, 1, 67, 25, 536, 200, 8, 8}},
+      {"wide", {200, 50, 10, 20}, kSymbols, PicturePlacement{34, 1, 133, 50, 1064, 400, 8, 8}},
+      {"tall", {40, 40, 8, 16}, kSymbols, PicturePlacement{1, 13, 40, 15, 320, 120, 8, 8}},
+      // Sixel: the largest 4:3 area in six-row bands above the bottom row, which stays free;
+      // 512 x 384 is 1.6 times the width and 1.92 times the height of the picture.
+      {"sixel 80x25", {80, 25, 8, 16}, kSixel, PicturePlacement{9, 1, 64, 24, 512, 384, 8, 6}},
+      {"sixel 160x50", {160, 50, 6, 16}, kSixel, PicturePlacement{1, 3, 160, 45, 960, 720, 8, 6}},
+      {"sixel 100x40", {100, 40, 10, 20}, kSixel, PicturePlacement{1, 2, 100, 38, 1000, 750, 8, 6}},
+      {"sixel large", {240, 67, 8, 18}, kSixel, PicturePlacement{22, 1, 198, 66, 1584, 1188, 8, 6}},
+      {"sixel smaller than the picture",
+       {30, 10, 8, 16},
        kSixel,
-       PicturePlacement{21, 7, 40, 13, 320, 204, 200, 8, 6}},
-      {"sixel 100x40",
-       {100, 40, 10, 20},
-       kSixel,
-       PicturePlacement{3, 6, 96, 30, 960, 600, 600, 8, 6}},
-      // 5 x 200 rows fit below the free bottom row; 4 columns for each pixel is nearest 4:3.
-      {"sixel large",
-       {240, 67, 8, 18},
-       kSixel,
-       PicturePlacement{41, 6, 160, 56, 1280, 1002, 1000, 8, 6}},
-      {"sixel too small", {30, 10, 8, 16}, kSixel, std::nullopt},
+       PicturePlacement{4, 1, 24, 9, 192, 144, 8, 6}},
+      {"sixel without a row to spare", {30, 1, 8, 16}, kSixel, std::nullopt},
       // Kitty and iTerm2 images are scaled by the terminal into the cells.
-      {"kitty 80x25", {80, 25, 0, 0}, kKitty, PicturePlacement{7, 1, 67, 25, 335, 200, 200, 5, 8}},
+      {"kitty 80x25", {80, 25, 0, 0}, kKitty, PicturePlacement{7, 1, 67, 25, 335, 200, 5, 8}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlacePicture(c.terminal, c.mode, 320, 200), c.expected) << c.what;
@@ -257,12 +256,45 @@ TEST(RenderPictureTest, LinuxConsoleGetsHalfBlocksOnly) {
   }
 }
 
+TEST(RenderPictureTest, WithoutBlockSymbolsEachCellIsABlankInOneColour) {
+  EmulatedTerminal terminal(80, 25);
+  PictureOutput output{PictureMode::kSymbols, SymbolColours::kTrueColour, true, false};
+  const std::string bytes =
+      RenderPicture(Bands(kBlack, kGreen, kRed, kBrown), output, {80, 25, 0, 0});
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; }));
+  terminal.Feed(bytes);
+  EXPECT_EQ(terminal.Symbols(), (std::set<uint32_t>{0, ' '}));
+  for (int row : {1, 25}) {
+    for (auto [column, colour] : {std::pair{3, kBlack}, {30, kGreen}, {48, kRed}, {65, kBrown}}) {
+      EXPECT_EQ(terminal.QuarterColour(column, row, 0), colour) << column;
+      EXPECT_EQ(terminal.QuarterColour(column, row, 3), colour) << column;
+    }
+  }
+}
+
+TEST(RenderPictureTest, WithoutColourThePictureKeepsItsShapes) {
+  // Every colour of the picture but black is a shape: blocks in the terminal's own foreground,
+  // or without block symbols reversed blanks.
+  for (bool blocks : {true, false}) {
+    EmulatedTerminal terminal(80, 25);
+    PictureOutput output{PictureMode::kSymbols, SymbolColours::kMonochrome, true, blocks};
+    terminal.Feed(RenderPicture(Bands(kBlack, kGreen, kRed, kBrown), output, {80, 25, 0, 0}));
+    for (auto [column, lit] :
+         {std::pair{3, false}, {15, false}, {30, true}, {48, true}, {65, true}}) {
+      const VTermScreenCell cell = terminal.Cell(column, 12);
+      const bool shown = blocks ? cell.chars[0] == 0x2588 : cell.attrs.reverse != 0;
+      EXPECT_EQ(shown, lit) << column << (blocks ? " with blocks" : " without");
+      EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+    }
+  }
+}
+
 TEST(RenderPictureTest, PixelModesSendOneImageAtTheCentre) {
   const Picture picture = Bands(kBlack, kGreen, kRed, kBrown);
   std::string sixel =
       RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16});
-  EXPECT_NE(sixel.find("\x1b[2J\x1b[7;21H\x1bP"), std::string::npos);
-  EXPECT_NE(sixel.find("\"1;1;320;204"), std::string::npos) << "not the exact size";
+  EXPECT_NE(sixel.find("\x1b[2J\x1b[1;9H\x1bP"), std::string::npos);
+  EXPECT_NE(sixel.find("\"1;1;512;384"), std::string::npos) << "not the exact size";
   EXPECT_NE(sixel.find("\x1b\\"), std::string::npos);
   // The brown of the picture is among its colours (in percent), not resampled away.
   EXPECT_NE(sixel.find(";2;66;33;0"), std::string::npos);
@@ -277,12 +309,90 @@ TEST(RenderPictureTest, PixelModesSendOneImageAtTheCentre) {
   EXPECT_EQ(RemovePicture(PictureMode::kSixel), "");
 }
 
+// The image of a sixel sequence, as the colours (in percent, as sixel gives them: 0xRRGGBB of
+// the percents) of its pixels; 0xFFFFFFFF where no pixel was set.
+struct SixelImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+SixelImage DecodeSixel(std::string_view bytes) {
+  SixelImage image;
+  size_t at = bytes.find("\x1bP");
+  at = bytes.find('q', at) + 1;
+  std::map<int, uint32_t> registers;
+  uint32_t colour = 0;
+  int x = 0, band = 0;
+  auto numbers = [&] {
+    std::vector<int> values(1, 0);
+    while (at < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[at])) || bytes[at] == ';')) {
+      if (bytes[at] == ';')
+        values.push_back(0);
+      else
+        values.back() = values.back() * 10 + (bytes[at] - '0');
+      ++at;
+    }
+    return values;
+  };
+  while (at < bytes.size() && bytes[at] != '\x1b') {
+    const char c = bytes[at++];
+    if (c == '"') {
+      const std::vector<int> raster = numbers();
+      image.width = raster.at(2), image.height = raster.at(3);
+      image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0xFFFFFFFF);
+    } else if (c == '#') {
+      const std::vector<int> values = numbers();
+      if (values.size() == 5) registers[values[0]] = values[2] << 16 | values[3] << 8 | values[4];
+      colour = registers[values[0]];
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0, band += 6;
+    } else if (c == '!' || (c >= 0x3F && c <= 0x7E)) {
+      const int count = c == '!' ? numbers()[0] : 1;
+      const int bits = (c == '!' ? bytes[at++] : c) - 0x3F;
+      for (int n = 0; n < count; ++n, ++x) {
+        for (int row = 0; row < 6; ++row) {
+          if ((bits >> row) & 1 && x < image.width && band + row < image.height) {
+            image.pixels[static_cast<size_t>(band + row) * image.width + x] = colour;
+          }
+        }
+      }
+    }
+  }
+  return image;
+}
+
+TEST(RenderPictureTest, SixelIsThePictureScaledByNearestNeighbourToFillTheTerminal) {
+  // Bands 80 pixels wide and 50 high, in the four colours by turns.
+  const std::array<uint32_t, 4> colours = {kBlack, kGreen, kRed, kBrown};
+  Picture picture{320, 200, {}};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) picture.pixels.push_back(colours[(x / 80 + y / 50) % 4]);
+  }
+  const SixelImage image = DecodeSixel(
+      RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16}));
+  ASSERT_EQ(image.width, 512);
+  ASSERT_EQ(image.height, 384);
+  // Scaled by 1.6 and 1.92 the bands are 128 pixels wide and 96 high, each pixel in one of
+  // the picture's colours (66 % of full for 0xAA, 33 % for 0x55).
+  const std::array<uint32_t, 4> percents = {0x000000, 0x004200, 0x420000, 0x422100};
+  int wrong = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      wrong += image.pixels[y * image.width + x] != percents[(x / 128 + y / 96) % 4];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(RenderPictureTest, SixelThatCannotFitFallsBackToSymbols) {
-  EmulatedTerminal terminal(30, 10);
+  EmulatedTerminal terminal(30, 1);
   terminal.Feed(RenderPicture(Bands(kGreen, kGreen, kGreen, kGreen),
                               {PictureMode::kSixel, SymbolColours::kTrueColour, true},
-                              {30, 10, 8, 16}));
-  EXPECT_EQ(terminal.QuarterColour(15, 5, 0), kGreen);
+                              {30, 1, 8, 16}));
+  EXPECT_EQ(terminal.QuarterColour(15, 1, 0), kGreen);
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The editor on the kinds of terminal users have beside a UTF-8 xterm: one whose locale is not
+// UTF-8, one without background-colour erase or alternate screen (GNU screen), and one without
+// colour (NO_COLOR).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PtySession.h"
+#include "support/GameDirectory.h"
+#include "support/TitlePictureFile.h"
+
+namespace v5::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kEditor = V5EDITOR_PATH;
+
+// The third member's name holds glyphs beyond ASCII: a horizontal and a double vertical line,
+// the full block, the medium shade, e acute and the smiling face.
+std::vector<uint8_t> SaveWithDrawnName() {
+  std::vector<uint8_t> bytes = test::PatternedSave(3);
+  const uint8_t names[3][8] = {{'A', 'l', 'p', 'h', 'o', 'n', 's', 'e'},
+                               {'B', 'r', 'u', 'n', 'h', 'i', 'l', 'd'},
+                               {'A', 0xC4, 0xBA, 0xDB, 0xB1, 0x82, 0x01, 'z'}};
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 8; ++k) bytes[32 * i + 2 + k] = names[i][k];
+  }
+  return bytes;
+}
+
+// From the menu through every screen, with the bar moved on those that have one, and back to
+// the menu each time.
+struct Step {
+  std::string keys;
+  const char* what;
+  bool movesTheBar = false;
+};
+const std::vector<Step> kEveryScreen = {
+    {"1", "characters"},
+    {"\x1b[C", "the second member"},
+    {"\x1b[C", "the third member"},
+    {"q", "the menu"},
+    {"2", "spells"},
+    {"\x1b[B\x1b[C", "a move of the spells' bar", true},
+    {"q", "the menu"},
+    {"3", "equipment"},
+    {"\x1b[B\x1b[B\x1b[C\x1b[C", "a move of the equipment's bar", true},
+    {"q", "the menu"},
+    {"4", "objects"},
+    {"\x1b[B\x1b[B", "a move of the objects' bar", true},
+    {"q", "the menu"},
+    {"5", "reagents, scrolls and potions"},
+    {"\x1b[B\x1b[C", "a move of the reagents' bar", true},
+    {"q", "the menu"},
+    {"6", "miscellaneous"},
+    {"q", "the menu"},
+};
+constexpr size_t kThirdMember = 2;
+
+// Sends the keys to every session and waits until each has drawn what follows from them.
+void SendToAll(std::initializer_list<PtySession*> sessions, const std::string& keys) {
+  for (PtySession* session : sessions) session->Send(keys);
+  for (PtySession* session : sessions) session->WaitForQuiet(150ms);
+}
+
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+class TerminalKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_.WriteFile("saved.gam", SaveWithDrawnName());
+    directory_.WriteFile("v5editor.dat", test::BandedTitlePicture());
+  }
+
+  test::GameDirectory directory_;
+};
+
+// Sends the same keys to both terminals and, after each, compares what they show: every cell
+// that shows ASCII in UTF-8 shows the same in the other, in the same colours, and every other
+// glyph always the same stand-in. A cell that the renderer believed right but the terminal
+// showed otherwise would stay wrong through the screens that follow.
+TEST_F(TerminalKindsTest, LocaleThatIsNotUtf8GetsSingleBytesAndNoCellLeftOver) {
+  PtySession utf8(kEditor, 80, 25);
+  PtySession ascii(kEditor, 80, 25, {{"LANG", "C"}});
+  // The title picture, without block symbols: each cell a blank in one of its colours (the
+  // 256-colour palette's green, red, brown and black).
+  ascii.WaitForQuiet();
+  for (auto [row, colour] : {std::pair{1, 34}, {10, 124}, {16, 130}, {25, 16}}) {
+    EXPECT_EQ(ascii.Text(row, 40, 1), " ");
+    EXPECT_EQ(ascii.Look(row, 40).bgIndex, colour) << row;
+  }
+
+  std::map<std::string, std::string> standIns;
+  auto compare = [&](const std::string& step) {
+    int wrong = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const std::string expected = utf8.Text(row, column, 1), shown = ascii.Text(row, column, 1);
+        const std::string& standIn = standIns.emplace(expected, shown).first->second;
+        const bool same = IsAscii(expected) ? shown == expected : shown == standIn;
+        const PtySession::CellLook a = utf8.Look(row, column), b = ascii.Look(row, column);
+        if (!same || a.fgIndex != b.fgIndex || a.bgIndex != b.bgIndex) {
+          ADD_FAILURE() << "after " << step << ": row " << row << ", column " << column << ": "
+                        << expected << " shows as " << shown;
+          if (++wrong == 5) return;
+        }
+      }
+    }
+    EXPECT_EQ(ascii.Cursor(), utf8.Cursor()) << "after " << step;
+  };
+  SendToAll({&utf8, &ascii}, " ");
+  compare("the title picture");
+  for (size_t step = 0; step < kEveryScreen.size(); ++step) {
+    SendToAll({&utf8, &ascii}, kEveryScreen[step].keys);
+    compare(kEveryScreen[step].what);
+    if (step == kThirdMember) {
+      // A line and the shade through the alternate character set; the block (which xterm's
+      // alternate set lacks) and the letters as the nearest ASCII.
+      EXPECT_EQ(ascii.Text(5, 15, 8), "A\u2500\u2502#\u2592eoz");
+    }
+  }
+  SendToAll({&utf8, &ascii}, "8");
+  ASSERT_EQ(utf8.WaitForExit(), 0);
+  ASSERT_EQ(ascii.WaitForExit(), 0);
+  compare("the end");  // the last screen, printed again on the normal screen
+  EXPECT_TRUE(IsAscii(ascii.output()));
+  EXPECT_FALSE(IsAscii(utf8.output()));
+}
+
+// GNU screen as it comes: its terminfo entry has no background-colour erase, and it ignores
+// the switch to the alternate screen.
+TEST_F(TerminalKindsTest, WithoutBackgroundColourEraseEveryCellIsPaintedAndTheCopyStandsWhole) {
+  PtySession session(kEditor, 80, 25, {{"TERM", "screen"}});
+  session.EraseInDefaultColour();
+  session.IgnoreAlternateScreen();
+  session.WaitForQuiet();
+  auto cellsInTheDefaultBackground = [&] {
+    int cells = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) cells += session.Look(row, column).bgIndex == -1;
+    }
+    return cells;
+  };
+  // The title picture, 67 columns wide, with black beside it.
+  EXPECT_EQ(session.Look(10, 40).bgIndex, 1);  // red, one of the eight colours
+  EXPECT_EQ(session.Look(10, 3).bgIndex, 0);
+  EXPECT_EQ(session.Look(10, 78).bgIndex, 0);
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+
+  session.Send(" ");
+  ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
+  session.WaitForQuiet(100ms);
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+
+  // The closing screen leaves the terminal's cursor behind the stretch its effect rewrites;
+  // the copy printed at the end must not start there.
+  session.Send("8");
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.Row(1), std::string(80, ' '));
+  EXPECT_EQ(session.Text(3, 24, 32), "I hope you enjoyed this program!");
+  EXPECT_EQ(session.Row(13).substr(0, 62),
+            "Donations Really Appreciated of Any Kind of Fund.  Thank You. ");
+  EXPECT_EQ(session.Cursor(), std::make_pair(1, 14));
+  EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+}
+
+// With NO_COLOR, on every screen: each cell on a background other than black (a bar, a title,
+// a highlighted word) stands out in reverse video or underlined, and no other cell does; and
+// where a bar moves, the cells it leaves and those it reaches change their look.
+TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
+  PtySession colour(kEditor, 80, 25);
+  PtySession mono(kEditor, 80, 25, {{"NO_COLOR", "1"}});
+  mono.WaitForQuiet();
+  // The title picture's green, red and brown bands as blocks in the terminal's own colour,
+  // its black band blank.
+  for (int row : {2, 10, 16}) EXPECT_EQ(mono.Text(row, 40, 1), "\u2588") << row;
+  EXPECT_EQ(mono.Text(23, 40, 1), " ");
+  EXPECT_EQ(mono.Look(10, 40).fgIndex, -1);
+
+  using Looks = std::vector<std::pair<std::string, PtySession::CellLook>>;
+  auto take = [&] {
+    Looks looks;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        looks.emplace_back(mono.Text(row, column, 1), mono.Look(row, column));
+      }
+    }
+    return looks;
+  };
+  constexpr int kBlack = 16;  // in the 256-colour palette
+  auto check = [&](const Step& step, const Looks& before) {
+    int wrong = 0;
+    for (int row = 1; row <= 25 && wrong < 5; ++row) {
+      for (int column = 1; column <= 80 && wrong < 5; ++column) {
+        const PtySession::CellLook look = mono.Look(row, column);
+        const bool standsOut = look.reverse || look.underline;
+        if (standsOut != (colour.Look(row, column).bgIndex != kBlack)) {
+          ++wrong;
+          ADD_FAILURE() << step.what << ": row " << row << ", column " << column << " "
+                        << colour.Text(row, column, 1) << (standsOut ? " stands out" : " does not");
+        }
+      }
+    }
+    if (!step.movesTheBar) return;
+    std::set<int> rows;
+    const Looks after = take();
+    for (size_t i = 0; i < after.size(); ++i) {
+      const PtySession::CellLook& look = after[i].second;
+      if (look.reverse != before[i].second.reverse ||
+          look.underline != before[i].second.underline) {
+        rows.insert(static_cast<int>(i / 80) + 1);
+      }
+    }
+    EXPECT_GE(rows.size(), 2u) << step.what << ": the bar cannot be seen to move";
+  };
+  SendToAll({&colour, &mono}, " ");
+  check({" ", "the menu"}, take());
+  for (const Step& step : kEveryScreen) {
+    const Looks before = take();
+    SendToAll({&colour, &mono}, step.keys);
+    check(step, before);
+  }
+  SendToAll({&colour, &mono}, "8");
+  ASSERT_EQ(mono.WaitForExit(), 0);
+  ASSERT_EQ(colour.WaitForExit(), 0);
+  check({"8", "the closing screen"}, take());
+}
+
+}  // namespace
+}  // namespace v5::e2e

@@ -1,0 +1,134 @@
+// The 80 x 25 screen on the page: the terminal widget, the title picture's canvas over it, and
+// the layer that makes blinking text blink (the widget keeps the attribute but does not show it).
+import { Terminal } from './xterm.js';
+
+const kColumns = 80;
+const kRows = 25;
+const kFont = '"V5 Console"';
+const kFontSize = 20;
+
+export class ScreenView {
+  static async create(elements) {
+    // The widget measures its cells once, with the font it has then: load the font first.
+    await document.fonts.load(`${kFontSize}px ${kFont}`);
+    return new ScreenView(elements);
+  }
+
+  constructor({ frame, screen, terminal, blinkLayer, pictureLayer, picture }) {
+    this.frame = frame;
+    this.screen = screen;
+    this.blinkLayer = blinkLayer;
+    this.pictureLayer = pictureLayer;
+    this.picture = picture;
+    this.pendingWrites = 0;
+    this.terminal = new Terminal({
+      cols: kColumns,
+      rows: kRows,
+      fontFamily: kFont,
+      fontSize: kFontSize,
+      lineHeight: 1,
+      scrollback: 0,
+      cursorStyle: 'underline',
+      cursorBlink: true,
+      drawBoldTextInBrightColors: false,
+      theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+    });
+    this.terminal.open(terminal);
+    this.fit();
+    new ResizeObserver(() => this.fit()).observe(frame);
+    screen.addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      this.terminal.focus();
+    });
+  }
+
+  // Scales the screen to the largest size that fits, keeping its shape.
+  fit() {
+    const element = this.terminal.element.querySelector('.xterm-screen');
+    const width = element.offsetWidth;
+    const height = element.offsetHeight;
+    if (!width || !height) return;
+    this.screen.style.width = `${width}px`;
+    this.screen.style.height = `${height}px`;
+    const scale = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
+    const left = (this.frame.clientWidth - width * scale) / 2;
+    this.screen.style.transform = `translate(${left}px, 0) scale(${scale})`;
+  }
+
+  onInput(listener) {
+    this.terminal.onData(listener);
+  }
+
+  focus() {
+    this.terminal.focus();
+  }
+
+  write(bytes, written) {
+    this.pendingWrites += 1;
+    this.terminal.write(bytes, () => {
+      this.pendingWrites -= 1;
+      this.showBlinking();
+      if (written) written();
+    });
+  }
+
+  // The pixels are 0xRRGGBB values, row by row.
+  showPicture(pixels, width, height) {
+    this.picture.width = width;
+    this.picture.height = height;
+    const context = this.picture.getContext('2d');
+    const image = context.createImageData(width, height);
+    for (let i = 0; i < pixels.length; i += 1) {
+      const rgb = pixels[i];
+      image.data[4 * i] = rgb >>> 16;
+      image.data[4 * i + 1] = (rgb >>> 8) & 0xff;
+      image.data[4 * i + 2] = rgb & 0xff;
+      image.data[4 * i + 3] = 0xff;
+    }
+    context.putImageData(image, 0, 0);
+    this.pictureLayer.hidden = false;
+  }
+
+  hidePicture() {
+    this.pictureLayer.hidden = true;
+  }
+
+  get pictureShown() {
+    return !this.pictureLayer.hidden;
+  }
+
+  // Covers every run of blinking cells with its background, half of the time.
+  showBlinking() {
+    const buffer = this.terminal.buffer.active;
+    const cellWidth = this.screen.offsetWidth / kColumns;
+    const cellHeight = this.screen.offsetHeight / kRows;
+    const runs = [];
+    const cell = buffer.getNullCell();
+    for (let row = 0; row < kRows; row += 1) {
+      const line = buffer.getLine(buffer.viewportY + row);
+      if (!line) continue;
+      for (let column = 0; column < kColumns; column += 1) {
+        line.getCell(column, cell);
+        if (!cell.isBlink()) continue;
+        const background = cell.isBgRGB() ? cell.getBgColor() : 0;
+        const last = runs[runs.length - 1];
+        if (last && last.row === row && last.end === column && last.background === background) {
+          last.end += 1;
+        } else {
+          runs.push({ row, start: column, end: column + 1, background });
+        }
+      }
+    }
+    this.blinkLayer.replaceChildren(
+      ...runs.map(({ row, start, end, background }) => {
+        const cover = document.createElement('div');
+        cover.style.left = `${start * cellWidth}px`;
+        cover.style.top = `${row * cellHeight}px`;
+        cover.style.width = `${(end - start) * cellWidth}px`;
+        cover.style.height = `${cellHeight}px`;
+        cover.style.background = `#${background.toString(16).padStart(6, '0')}`;
+        return cover;
+      }),
+    );
+  }
+}

@@ -1,0 +1,200 @@
+// The page with the game's folder (the origin-private file system stands in for the folder the
+// directory picker would give): the folder's title picture, saves written back into it, reloads
+// that read it again, and the run-time error reports of the terminal build.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { before, describe, test } from 'node:test';
+
+import { browserSession, settings } from './support/browser.mjs';
+import {
+  builtInTitlePicture,
+  demoGame,
+  expectedAfter,
+  scratchDirectory,
+  stripedTitlePicture,
+  titlePixels,
+} from './support/games.mjs';
+
+const session = browserSession();
+let game;
+
+before(() => {
+  game = demoGame(scratchDirectory());
+});
+
+// Runs before the page's scripts: the directory picker gives the folder "game" of the
+// origin-private file system; with `refuseSaves`, closing a writable stream there fails as a
+// full disk would, after aborting it, so that the file is not replaced.
+function stubDirectoryPicker({ refuseSaves }) {
+  const refusing = (folder) => ({
+    name: folder.name,
+    kind: 'directory',
+    getFileHandle: async (name, options) => {
+      const handle = await folder.getFileHandle(name, options);
+      return {
+        name: handle.name,
+        kind: 'file',
+        getFile: () => handle.getFile(),
+        createWritable: async () => {
+          const writable = await handle.createWritable();
+          return {
+            write: (data) => writable.write(data),
+            abort: () => writable.abort(),
+            close: async () => {
+              await writable.abort();
+              throw new DOMException('The disk is full.', 'QuotaExceededError');
+            },
+          };
+        },
+      };
+    },
+  });
+  window.showDirectoryPicker = async () => {
+    const root = await navigator.storage.getDirectory();
+    const folder = await root.getDirectoryHandle('game', { create: true });
+    return refuseSaves ? refusing(folder) : folder;
+  };
+}
+
+async function folderEditor(files, { refuseSaves = false } = {}) {
+  const editor = await session.open({
+    initScript: stubDirectoryPicker,
+    initArgument: { refuseSaves },
+  });
+  for (const [name, bytes] of Object.entries(files)) await putInFolder(editor, name, bytes);
+  await editor.openFolder();
+  return editor;
+}
+
+async function putInFolder(editor, name, bytes) {
+  await editor.page.evaluate(
+    async ([fileName, content]) => {
+      const root = await navigator.storage.getDirectory();
+      const folder = await root.getDirectoryHandle('game', { create: true });
+      const handle = await folder.getFileHandle(fileName, { create: true });
+      const writable = await handle.createWritable();
+      await writable.write(new Uint8Array(content));
+      await writable.close();
+    },
+    [name, Array.from(bytes)],
+  );
+}
+
+// The folder's files and their bytes.
+async function folderContents(editor) {
+  return editor.page.evaluate(async () => {
+    const root = await navigator.storage.getDirectory();
+    const folder = await root.getDirectoryHandle('game', { create: true });
+    const contents = {};
+    for await (const [name, handle] of folder.entries()) {
+      contents[name] = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
+    }
+    return contents;
+  });
+}
+
+describe('the game folder', () => {
+  test('shows its title picture, takes saves and reloads what it holds now', async () => {
+    const picture = stripedTitlePicture();
+    const editor = await folderEditor({ 'saved.gam': readFileSync(game), 'v5editor.dat': picture });
+    await editor.idle();
+    assert.deepEqual((await editor.picture()).pixels, titlePixels(picture));
+    await editor.press('Space');
+    editor.watchRequests();
+
+    await editor.press('6', '2');
+    await editor.type('1234');
+    await editor.press('Enter', 'q', '7');
+    const saved = expectedAfter(game, ['gold=1234']);
+    assert.deepEqual(await folderContents(editor), {
+      'saved.gam': Array.from(saved),
+      'v5editor.dat': Array.from(picture),
+    });
+
+    // Changed behind the editor's back: "9" reads it as it is now.
+    await putInFolder(editor, 'saved.gam', expectedAfter(game, ['gold=777']));
+    await editor.press('9', '6');
+    assert.match((await editor.rows()).join('\n'), /777/);
+    assert.deepEqual(editor.lateRequests, []);
+    assert.deepEqual(editor.problems, []);
+    await editor.close();
+  });
+
+  test('without v5editor.dat shows the built-in title picture', async () => {
+    const editor = await folderEditor({ 'saved.gam': readFileSync(game) });
+    await editor.idle();
+    assert.deepEqual((await editor.picture()).pixels, titlePixels(builtInTitlePicture()));
+    await editor.close();
+  });
+
+  test('that refuses a save gets the run-time error report and keeps the old file', async () => {
+    const editor = await folderEditor({ 'saved.gam': readFileSync(game) }, { refuseSaves: true });
+    await editor.idle();
+    await editor.press('Space', '6', '2');
+    await editor.type('1234');
+    await editor.press('Enter', 'q');
+    await editor.page.keyboard.press('7');
+    assert.equal(await editor.ended(), 101);
+    assert.equal((await editor.status()).trim(), 'Runtime error 101 at 0002:0007.');
+    assert.ok(shows(await editor.rows(), 'Runtime error 101 at 0002:0007.'));
+    assert.deepEqual(await folderContents(editor), { 'saved.gam': Array.from(readFileSync(game)) });
+    assert.equal(await editor.page.isVisible('#reload'), true);
+    await editor.close();
+  });
+});
+
+// The report stands where the last screen left the cursor, as it does on the terminal.
+function shows(rows, text) {
+  return rows.some((row) => row.includes(text));
+}
+
+// What the terminal build prints for the same files, keys typed through a pipe.
+function terminalReport(files) {
+  const directory = scratchDirectory();
+  for (const [name, bytes] of Object.entries(files)) {
+    writeFileSync(path.join(directory, name), bytes);
+  }
+  const run = spawnSync(settings.editor, [], { cwd: directory, input: ' ', encoding: 'latin1' });
+  return { exitCode: run.status, report: run.stdout };
+}
+
+describe('a run-time error on loading', () => {
+  const cases = [
+    { name: 'no saved.gam', files: { 'v5editor.dat': builtInTitlePicture() }, key: true },
+    {
+      name: 'a saved.gam too short',
+      files: {
+        'v5editor.dat': builtInTitlePicture(),
+        'saved.gam': readFileSync(game).subarray(0, 100),
+      },
+      key: true,
+    },
+    // The program ends over the picture, before any key.
+    {
+      name: 'a title picture too short',
+      files: {
+        'v5editor.dat': builtInTitlePicture().subarray(0, 9000),
+        'saved.gam': readFileSync(game),
+      },
+      key: false,
+    },
+  ];
+  for (const { name, files, key } of cases) {
+    test(`(${name}) shows the terminal build's report and ends with its number`, async () => {
+      const expected = terminalReport(files);
+      assert.match(expected.report, /^Runtime error \d{3} at \d{4}:\d{4}\.\r\n$/);
+      const editor = await folderEditor(files);
+      if (key) {
+        await editor.idle();
+        await editor.page.keyboard.press('Space');
+      }
+      assert.equal(await editor.ended(), expected.exitCode);
+      assert.equal(await editor.status(), expected.report.trim());
+      assert.equal(await editor.pictureShown(), !key);
+      if (key) assert.ok(shows(await editor.rows(), expected.report.trim()));
+      await editor.close();
+    });
+  }
+});

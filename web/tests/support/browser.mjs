@@ -1,0 +1,180 @@
+// Headless Chromium driven by Playwright against the page served on 127.0.0.1, with what the
+// browser tests read off the page: the terminal's cells through xterm.js's buffer API, the
+// title picture's canvas, and the requests the page makes.
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { after, before } from 'node:test';
+
+import { serve } from '../../serve.mjs';
+import { launchChromium } from './chromium.mjs';
+
+export const settings = {
+  webDir: requireSetting('V5_WEB_DIR'),
+  npmDir: requireSetting('V5_WEB_NPM'),
+  artefacts: requireSetting('V5_ARTEFACTS'),
+  demoSaveTool: requireSetting('V5_DEMO_SAVE'),
+  v5save: requireSetting('V5_SAVE'),
+  editor: requireSetting('V5_EDITOR'),
+  titlePicture: requireSetting('V5_TITLE_PICTURE'),
+};
+
+function requireSetting(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (the tests run under CTest: make test)`);
+  return value;
+}
+
+// The browser and the page's server for the tests of one file: started before them, ended
+// after them.
+export function browserSession() {
+  const session = {};
+  before(async () => {
+    mkdirSync(settings.artefacts, { recursive: true });
+    session.browser = await launchChromium(settings.npmDir);
+    session.server = await serve(settings.webDir);
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.server.close();
+  });
+  session.open = (options) => openEditor(session.browser, session.server.url, options);
+  return session;
+}
+
+export const kViewport = { width: 1100, height: 760 };
+
+// A fresh page on the editor, with `initScript` run before the page's own scripts.
+async function openEditor(browser, url, { initScript, initArgument } = {}) {
+  const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  if (initScript) await page.addInitScript(initScript, initArgument);
+  await page.goto(url);
+  await page.waitForFunction(() => window.v5page !== undefined);
+  // Counts what the terminal sends, so that a key press is known to have arrived.
+  await page.evaluate(() => {
+    window.v5inputs = 0;
+    window.v5page.terminal.onData(() => {
+      window.v5inputs += 1;
+    });
+  });
+  return new EditorPage(page, problems);
+}
+
+export class EditorPage {
+  constructor(page, problems) {
+    this.page = page;
+    this.problems = problems;
+    this.lateRequests = [];
+  }
+
+  // From now on every request the page makes is noted: there should be none.
+  watchRequests() {
+    this.page.on('request', (request) => this.lateRequests.push(request.url()));
+  }
+
+  async openSavedGame(file) {
+    await this.page.setInputFiles('#file-input', file);
+  }
+
+  async openFolder() {
+    await this.page.click('#open-folder');
+  }
+
+  // Waits until the program waits for a key with the screen drawn.
+  async idle() {
+    await this.page.waitForFunction(() => window.v5page.host.idle);
+  }
+
+  async ended() {
+    await this.page.waitForFunction(
+      () => window.v5page.host.exitCode !== undefined && window.v5page.view.pendingWrites === 0,
+    );
+    return this.page.evaluate(() => window.v5page.host.exitCode);
+  }
+
+  // Keys as Playwright names them ('Enter', 'F1', 'ArrowRight', 'a'), each pressed and left
+  // to the program before the next.
+  async press(...keys) {
+    for (const key of keys) {
+      const before = await this.page.evaluate(() => window.v5inputs);
+      await this.page.keyboard.press(key);
+      await this.page.waitForFunction((count) => window.v5inputs > count, before);
+      await this.idle();
+    }
+  }
+
+  async type(text) {
+    for (const character of text) await this.press(character);
+  }
+
+  // The 25 rows as text.
+  async rows() {
+    return this.page.evaluate(() => {
+      const buffer = window.v5page.terminal.buffer.active;
+      return Array.from({ length: 25 }, (_, row) =>
+        buffer.getLine(buffer.viewportY + row).translateToString(false, 0, 80),
+      );
+    });
+  }
+
+  // The cells of one row (1-based, as the program counts): glyph, colours as 0xRRGGBB, blink.
+  async cells(row, from = 1, to = 80) {
+    return this.page.evaluate(
+      ([rowIndex, first, last]) => {
+        const buffer = window.v5page.terminal.buffer.active;
+        const line = buffer.getLine(buffer.viewportY + rowIndex - 1);
+        const cells = [];
+        for (let column = first; column <= last; column += 1) {
+          const cell = line.getCell(column - 1);
+          cells.push({
+            glyph: cell.getChars() || ' ',
+            fg: cell.isFgRGB() ? cell.getFgColor() : null,
+            bg: cell.isBgRGB() ? cell.getBgColor() : null,
+            blink: cell.isBlink() !== 0,
+          });
+        }
+        return cells;
+      },
+      [row, from, to],
+    );
+  }
+
+  async cursor() {
+    return this.page.evaluate(() => {
+      const buffer = window.v5page.terminal.buffer.active;
+      return { column: buffer.cursorX + 1, row: buffer.cursorY + 1 };
+    });
+  }
+
+  async pictureShown() {
+    return this.page.evaluate(() => window.v5page.view.pictureShown);
+  }
+
+  // The canvas as 0xRRGGBB values, and where it stands on the page.
+  async picture() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById('picture');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const pixels = [];
+      for (let i = 0; i < data.length; i += 4) {
+        pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+      const box = canvas.getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, pixels, box: box.toJSON() };
+    });
+  }
+
+  async status() {
+    return this.page.textContent('#status');
+  }
+
+  async screenshot(name) {
+    await this.page.screenshot({ path: path.join(settings.artefacts, name) });
+  }
+
+  async close() {
+    await this.page.context().close();
+  }
+}

@@ -1,0 +1,100 @@
+// The page's v5save panel gives what v5save gives on the command line, on the game the user
+// opened, and an import reaches the user's saved.gam.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { before, test } from 'node:test';
+
+import { browserSession, settings } from './support/browser.mjs';
+import { demoGame, expectedAfter, scratchDirectory } from './support/games.mjs';
+
+const session = browserSession();
+let game;
+
+before(() => {
+  game = demoGame(scratchDirectory());
+});
+
+function v5save(...line) {
+  return spawnSync(settings.v5save, line, { encoding: 'utf8' }).stdout;
+}
+
+async function editorWithPanel() {
+  const editor = await session.open();
+  await editor.openSavedGame(game);
+  await editor.idle();
+  await editor.press('Space');
+  editor.watchRequests();
+  await editor.page.click('#v5save-panel summary');
+  return editor;
+}
+
+async function panelOutput(editor, button) {
+  await editor.page.evaluate(() => {
+    document.getElementById('v5save-output').textContent = '';
+  });
+  await editor.page.click(button);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  return editor.page.textContent('#v5save-output');
+}
+
+test('shows, compares and exports what v5save does', async () => {
+  const editor = await editorWithPanel();
+  assert.equal(await panelOutput(editor, '#v5save-show'), v5save('show', game));
+
+  const other = expectedAfter(game, ['gold=4321', 'spell.3=0']);
+  const otherFile = path.join(scratchDirectory(), 'other.gam');
+  writeFileSync(otherFile, other);
+  await editor.page.setInputFiles('#v5save-other', otherFile);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  assert.equal(await editor.page.textContent('#v5save-output'), v5save('diff', game, otherFile));
+
+  const download = editor.page.waitForEvent('download');
+  await editor.page.click('#v5save-export');
+  const json = await download;
+  assert.equal(json.suggestedFilename(), 'party.json');
+  assert.equal(readFileSync(await json.path(), 'utf8'), v5save('show', '--json', game));
+  assert.deepEqual(editor.lateRequests, []);
+  await editor.close();
+});
+
+test('imports JSON into saved.gam, which the editor loads with 9', async () => {
+  const editor = await editorWithPanel();
+  const json = JSON.parse(v5save('show', '--json', game));
+  json.gold = 4321;
+  const jsonFile = path.join(scratchDirectory(), 'party.json');
+  writeFileSync(jsonFile, JSON.stringify(json));
+  const download = editor.page.waitForEvent('download');
+  await editor.page.setInputFiles('#v5save-json', jsonFile);
+  const saved = await download;
+  assert.equal(saved.suggestedFilename(), 'saved.gam');
+  assert.deepEqual(readFileSync(await saved.path()), expectedAfter(game, ['gold=4321']));
+
+  // The editor still has what it loaded until 9 loads the new file.
+  await editor.press('9', '6');
+  assert.match((await editor.rows()).join('\n'), /4321/);
+  assert.deepEqual(editor.lateRequests, []);
+  assert.deepEqual(editor.problems, []);
+  await editor.close();
+});
+
+test('refuses a JSON document v5save refuses, and changes nothing', async () => {
+  const editor = await editorWithPanel();
+  const jsonFile = path.join(scratchDirectory(), 'bad.json');
+  writeFileSync(jsonFile, '{"gold": 123456}');
+  const copy = path.join(scratchDirectory(), 'saved.gam');
+  writeFileSync(copy, readFileSync(game));
+  const expected = spawnSync(settings.v5save, ['apply', jsonFile, copy], { encoding: 'utf8' });
+  assert.notEqual(expected.status, 0);
+  let downloads = 0;
+  editor.page.on('download', () => {
+    downloads += 1;
+  });
+  await editor.page.setInputFiles('#v5save-json', jsonFile);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  const output = await editor.page.textContent('#v5save-output');
+  assert.equal(output, expected.stdout + expected.stderr);
+  assert.equal(downloads, 0);
+  await editor.close();
+});
