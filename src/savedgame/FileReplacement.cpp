@@ -153,8 +153,10 @@ class Writer {
     if (files_.Flush(fd) != 0) Fail(FileStep::kFlush, errno);
     if (files_.Rename(path.c_str(), r_.target.c_str()) != 0) {
       // An append-only directory, or a name that another user's sticky directory protects or a
-      // mount holds, cannot be renamed over, but the file under it may still be written.
-      if (r_.mayWriteInPlace && (errno == EPERM || errno == EACCES || errno == EBUSY)) {
+      // mount holds, cannot be renamed over, but the file under it may still be written. Access
+      // denied is no such case: where a file could be created beside the name, it means that
+      // something above the file system refused the save.
+      if (r_.mayWriteInPlace && (errno == EPERM || errno == EBUSY)) {
         temporary.Discard();
         return WriteInPlace();
       }
