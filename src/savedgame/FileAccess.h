@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,6 +46,14 @@ class OpenFile {
 // Whether two descriptions are of one file: the same device and inode.
 inline bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why FileSystem::Lock refused: another holds the lock, or the file system keeps none.
+inline bool LockHeldByAnother(int error) {
+  return error == EWOULDBLOCK || error == EAGAIN;
+}
+inline bool NoLocksKept(int error) {
+  return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
 // What separates the parts of a path.

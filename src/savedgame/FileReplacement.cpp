@@ -20,14 +20,6 @@ constexpr int kTemporaryNameAttempts = 100;
 constexpr std::string_view kAttributesNotKept[] = {"security.capability", "security.ima",
                                                    "security.evm"};
 
-bool HeldByAnother(int error) {
-  return error == EWOULDBLOCK || error == EAGAIN;
-}
-
-bool NoLocksKept(int error) {
-  return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
-}
-
 std::string TemporaryPrefixFor(const std::string& target) {
   return target + ".v5tmp.";
 }
@@ -52,26 +44,24 @@ int CreateTemporaryFile(FileSystem& files, const std::string& target, std::strin
       if (errno == EEXIST) continue;
       return -1;
     }
-    if (files.Lock(file.fd()) != 0 && !NoLocksKept(errno)) {
-      // A clean-up of stale files has just locked it, and removes it.
-      if (HeldByAnother(errno)) continue;
+    // Removes the file it made, keeping errno.
+    auto giveUp = [&] {
       const int error = errno;
       file.Close();
       files.Remove(path.c_str());
       errno = error;
       return -1;
+    };
+    if (files.Lock(file.fd()) != 0 && !NoLocksKept(errno)) {
+      // A clean-up of stale files has just locked it, and removes it.
+      if (LockHeldByAnother(errno)) continue;
+      return giveUp();
     }
     // A clean-up that locked and removed the name just before the lock above leaves this file
     // without a name.
     struct stat opened {};
     struct stat named {};
-    if (files.Stat(file.fd(), &opened) != 0) {
-      const int error = errno;
-      file.Close();
-      files.Remove(path.c_str());
-      errno = error;
-      return -1;
-    }
+    if (files.Stat(file.fd(), &opened) != 0) return giveUp();
     if (files.StatLink(path.c_str(), &named) != 0 || !SameFile(opened, named)) continue;
     return file.Release();
   }

@@ -17,10 +17,6 @@ constexpr FileRole kSave = FileRole::kSavedGameSave;
 // A file replaced between its open and its lock is opened again, a few times.
 constexpr int kOpenAttempts = 5;
 
-bool NoLocksKept(int error) {
-  return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
-}
-
 }  // namespace
 
 EditedFile::EditedFile(FileSystem& files, std::string path)
@@ -38,7 +34,7 @@ void EditedFile::Load(SavedGameBuffer& buffer) {
     const bool loadedAlready = fd_ >= 0 && files_.Stat(fd_, &held) == 0 && SameFile(opened, held);
     // A second open of the file this one holds would be refused its lock by this one's.
     if (!loadedAlready && files_.Lock(file.fd()) != 0) {
-      if (errno == EWOULDBLOCK || errno == EAGAIN) {
+      if (LockHeldByAnother(errno)) {
         throw FileInUse{{kErrorGeneralFailure, kLoad, FileStep::kLock},
                         files_.LockHolder(file.fd())};
       }
