@@ -5,14 +5,15 @@
 //   the key on the picture to the main menu, from the start to the menu with that key typed
 //   ahead, and the same menu drawn by a minimal program with hand-written escape sequences
 //   (v5bench-minimal-menu), measured in the same runs. What the start-up's question to the
-//   terminal costs shows against the same runs with the terminal not asked (inside a
-//   multiplexer) and asked by a terminal that never answers.
+//   terminal costs shows against the same runs inside a multiplexer (symbols only) and with a
+//   terminal that never answers.
 // - For single steps (first menu frame, redraw after "Invalid:", whole spells screen, one bar
 //   move, one echoed digit, a lone Esc in an entry): bytes sent, write calls, cells changed on
 //   the emulated screen, and a lower bound of the bytes for those changes (see LowerBound).
 // - CPU time, times run and voluntary context switches while the editor waits 5 s for a key.
-// - Lone Esc latency against a plain key's, peak memory, and 10,000 keys pasted at once on the
-//   spells screen.
+// - Lone Esc latency against a plain key's, on xterm and other kinds of terminal (the kitty
+//   keyboard protocol, the Linux console, tmux), peak memory, and 10,000 keys pasted at once on
+//   the spells screen (bytes and write calls: keys typed ahead cost no frames).
 //
 // Figures are reported, never judged: a benchmark measures.
 //
@@ -291,14 +292,14 @@ void End(PtySession& session) {
 
 struct StartUpTimes {
   std::vector<double> toPicture, keyToMenu, toMenuTypedAhead, minimalToMenu;
-  // The start-up's question to the terminal: not asked, and asked of a terminal that never
+  // The start-up's questions to the terminal: inside tmux, and asked of a terminal that never
   // answers, against toPicture, where libvterm answers at once.
-  std::vector<double> toPictureNotAsked, toPictureNoAnswer, toMenuTypedAheadNotAsked;
+  std::vector<double> toPictureInTmux, toPictureNoAnswer, toMenuTypedAheadInTmux;
 };
 
-// Inside a multiplexer the terminal is not asked; the picture is drawn the same.
-const PtySession::Environment kAsked = {};
-const PtySession::Environment kNotAsked = {{"TMUX", "/tmp/v5bench/default,1,0"}};
+// Inside a multiplexer the picture is drawn as symbols, as on libvterm, which has no sixel.
+const PtySession::Environment kPlain = {};
+const PtySession::Environment kInTmux = {{"TMUX", "/tmp/v5bench/default,1,0"}};
 
 // From the start to the title picture drawn, on the terminal the arguments describe.
 void TimeToPicture(const PtySession::Environment& environment, bool answers,
@@ -314,8 +315,8 @@ void TimeToPicture(const PtySession::Environment& environment, bool answers,
 
 void MeasureStartUp(int runs, StartUpTimes& times) {
   for (int run = 0; run < runs; ++run) {
-    TimeToPicture(kNotAsked, true, times.toPictureNotAsked);
-    TimeToPicture(kAsked, false, times.toPictureNoAnswer);
+    TimeToPicture(kInTmux, true, times.toPictureInTmux);
+    TimeToPicture(kPlain, false, times.toPictureNoAnswer);
     {
       const Clock::time_point start = Clock::now();
       PtySession session(kEditor, 80, 25);
@@ -328,12 +329,12 @@ void MeasureStartUp(int runs, StartUpTimes& times) {
       }
       End(session);
     }
-    for (const bool asked : {true, false}) {
+    for (const bool plain : {true, false}) {
       const Clock::time_point start = Clock::now();
-      PtySession session(kEditor, 80, 25, asked ? kAsked : kNotAsked);
+      PtySession session(kEditor, 80, 25, plain ? kPlain : kInTmux);
       session.Send(" ");
       if (const auto menu = DrawnAt(session, [&] { return MenuShown(session); })) {
-        (asked ? times.toMenuTypedAhead : times.toMenuTypedAheadNotAsked)
+        (plain ? times.toMenuTypedAhead : times.toMenuTypedAheadInTmux)
             .push_back(Milliseconds(*menu - start));
       }
       End(session);
@@ -423,6 +424,61 @@ bool QuestionShown(const PtySession& session) {
   return session.Row(23).find("do you want?") != std::string::npos;
 }
 
+// Five times on the spells screen: the question, a digit, the Esc key as the terminal sends
+// it (which erases the digit), Return; the time from a key to the first byte it causes.
+void MeasureLatencies(PtySession& session, const std::string& esc, std::vector<double>& key,
+                      std::vector<double>& escape) {
+  for (int i = 0; i < 5; ++i) {
+    session.Send("\r");
+    DrawnAt(session, [&] { return QuestionShown(session); });
+    size_t mark = session.output().size();
+    Clock::time_point sent = Clock::now();
+    session.Send("4");
+    if (const auto echo = FirstByteAfter(session, mark)) key.push_back(Milliseconds(*echo - sent));
+    DrawnAt(
+        session, [] { return true; }, 100ms);
+    mark = session.output().size();
+    sent = Clock::now();
+    session.Send(esc);
+    if (const auto erased = FirstByteAfter(session, mark)) {
+      escape.push_back(Milliseconds(*erased - sent));
+    }
+    DrawnAt(
+        session, [] { return true; }, 100ms);
+    session.Send("\r");
+    DrawnAt(
+        session, [] { return true; }, 100ms);
+  }
+}
+
+// The Esc key's latency on other kinds of terminal: the kitty keyboard protocol reports it as
+// a whole sequence, which needs no timeout.
+struct TerminalKind {
+  const char* name;
+  PtySession::Environment environment;
+  bool kittyKeyboard;
+  std::string esc;
+};
+
+const TerminalKind kOtherKinds[] = {
+    {"kitty keyboard protocol (ESC [ 27 u)", {}, true, "\x1b[27u"},
+    {"Linux console (TERM=linux)", {{"TERM", "linux"}}, false, "\x1b"},
+    {"inside tmux (TMUX set)", {{"TMUX", "/tmp/v5bench/default,1,0"}}, false, "\x1b"},
+};
+
+std::vector<double> EscLatencyOn(const TerminalKind& kind) {
+  PtySession::Launch launch;
+  launch.kittyKeyboard = kind.kittyKeyboard;
+  PtySession session(kEditor, 80, 25, kind.environment, launch);
+  std::vector<double> key, escape;
+  if (!DrawnAt(session, [] { return true; })) return escape;
+  session.Send(" 2");
+  if (!DrawnAt(session, [&] { return session.Text(1, 30, 12) == "Spells  List"; })) return escape;
+  MeasureLatencies(session, kind.esc, key, escape);
+  End(session);
+  return escape;
+}
+
 bool MeasureSession(SessionFigures& figures) {
   PtySession session(kEditor, 80, 25);
   if (!DrawnAt(session, [] { return true; })) return false;
@@ -448,29 +504,7 @@ bool MeasureSession(SessionFigures& figures) {
   std::this_thread::sleep_for(5s);
   figures.waitEnd = Figures(session.pid());
 
-  for (int i = 0; i < 5; ++i) {
-    session.Send("\r");
-    DrawnAt(session, [&] { return QuestionShown(session); });
-    size_t mark = session.output().size();
-    Clock::time_point sent = Clock::now();
-    session.Send("4");
-    if (const auto echo = FirstByteAfter(session, mark)) {
-      figures.keyLatency.push_back(Milliseconds(*echo - sent));
-    }
-    DrawnAt(
-        session, [] { return true; }, 100ms);
-    mark = session.output().size();
-    sent = Clock::now();
-    session.Send("\x1b");
-    if (const auto erased = FirstByteAfter(session, mark)) {
-      figures.escLatency.push_back(Milliseconds(*erased - sent));
-    }
-    DrawnAt(
-        session, [] { return true; }, 100ms);
-    session.Send("\r");
-    DrawnAt(
-        session, [] { return true; }, 100ms);
-  }
+  MeasureLatencies(session, "\x1b", figures.keyLatency, figures.escLatency);
 
   // 10,000 keys at once, then Return: the question comes only when all of them are done.
   std::string keys;
@@ -520,6 +554,8 @@ int main(int argc, char** argv) {
   MeasureStartUp(runs, times);
   SessionFigures figures;
   const bool measured = MeasureSession(figures);
+  std::vector<std::vector<double>> otherEscLatencies;
+  for (const TerminalKind& kind : kOtherKinds) otherEscLatencies.push_back(EscLatencyOn(kind));
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(directory);
@@ -527,15 +563,14 @@ int main(int argc, char** argv) {
   std::printf("Time to the first frame, median of %d runs (ms)\n\n", runs);
   std::printf("| measure | median ms |\n|---|---:|\n");
   std::printf("| start to title picture drawn | %.1f |\n", Median(times.toPicture));
-  std::printf("| the same, terminal not asked (TMUX set) | %.1f |\n",
-              Median(times.toPictureNotAsked));
+  std::printf("| the same, inside tmux (TMUX set) | %.1f |\n", Median(times.toPictureInTmux));
   std::printf("| the same, terminal that never answers | %.1f |\n",
               Median(times.toPictureNoAnswer));
   std::printf("| key on the picture to main menu drawn | %.1f |\n", Median(times.keyToMenu));
   std::printf("| start to main menu, key typed ahead (with the picture) | %.1f |\n",
               Median(times.toMenuTypedAhead));
-  std::printf("| the same, terminal not asked (TMUX set) | %.1f |\n",
-              Median(times.toMenuTypedAheadNotAsked));
+  std::printf("| the same, inside tmux (TMUX set) | %.1f |\n",
+              Median(times.toMenuTypedAheadInTmux));
   std::printf("| minimal program: start to the same menu drawn | %.1f |\n\n",
               Median(times.minimalToMenu));
   if (!measured) {
@@ -560,7 +595,11 @@ int main(int argc, char** argv) {
   std::printf("| voluntary context switches | %lld |\n", b.voluntary - a.voluntary);
   std::printf("| write calls | %lld |\n", b.writes - a.writes);
   std::printf("\n| other | |\n|---|---:|\n");
-  std::printf("| lone Esc to its effect (median of 5) | %.1f ms |\n", Median(figures.escLatency));
+  std::printf("| lone Esc to its effect, xterm-256color (median of 5) | %.1f ms |\n",
+              Median(figures.escLatency));
+  for (size_t i = 0; i < std::size(kOtherKinds); ++i) {
+    std::printf("| the same, %s | %.1f ms |\n", kOtherKinds[i].name, Median(otherEscLatencies[i]));
+  }
   std::printf("| plain key to its echo (median of 5) | %.1f ms |\n", Median(figures.keyLatency));
   std::printf("| peak memory (VmHWM) | %lld kB |\n", figures.peakKb);
   std::printf("| 10,000 pasted keys on the spells screen, to the question after them | %.1f ms |\n",

@@ -103,10 +103,16 @@ uint8_t Console::ReadKey() {
   return key->code;
 }
 
+// A break during the pause is taken at the next key read or text write, not here: "^C" then
+// stands where that write leaves the cursor.
 void Console::Pause(int milliseconds) {
-  PresentText();
+  ShowNow();
   platform_.Pause(milliseconds);
-  CheckBreak();
+}
+
+void Console::ShowNow() {
+  PresentText();
+  platform_.ShowNow();
 }
 
 void Console::CheckBreak() {

@@ -46,6 +46,9 @@ class Console {
   // True between the 0 of a special key and the read that returns its scan code.
   bool scanCodePending() const { return pendingScanCode_ != 0; }
   void Pause(int milliseconds);
+  // Puts what was written on the display now: the program is about to wait for something other
+  // than a key, such as a file operation.
+  void ShowNow();
 
  private:
   void Emit(uint8_t ch);

@@ -6,13 +6,15 @@
 
 namespace v5 {
 
-// The file whose operation failed: the first half of the place in the report. The editor
-// reports only the first three; the last is a file that a tool reads beside the saved game.
+// The file whose operation failed: the first half of the place in the report. The tools report
+// kToolInput, a file they read beside the saved game; the pipe that carries the editor's
+// signals is set up at its start, before any file is opened.
 enum class FileRole : uint16_t {
   kSavedGameLoad = 1,
   kSavedGameSave = 2,
   kTitlePicture = 3,
   kToolInput = 4,
+  kSignalPipe = 5,
 };
 
 // The operation that failed: the second half of the place in the report.
@@ -25,9 +27,10 @@ enum class FileStep : uint16_t {
   kFlush = 6,
   kRename = 7,
   kStat = 8,
-  kLock = 9,
-  kFlushDirectory = 10,
-  kTruncate = 11,
+  kSetFlags = 9,
+  kLock = 10,
+  kFlushDirectory = 11,
+  kTruncate = 12,
 };
 
 // What a failed save left under the file's name.

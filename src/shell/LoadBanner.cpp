@@ -5,7 +5,7 @@
 namespace v5 {
 namespace {
 
-// No pause: the banner is seen only while the file is read.
+// No pause: the banner is seen only while the file is read, however long that takes.
 void DrawLoadBanner(Console& console) {
   console.ClearScreen();
   console.WriteLineAt(Cga::Red, Cga::Blue, 27, 6, "Vornak V Character Editor.");
@@ -19,6 +19,7 @@ void DrawLoadBanner(Console& console) {
 
 void LoadSavedGameWithBanner(Console& console, SavedGame& game, EditedFile& file) {
   DrawLoadBanner(console);
+  console.ShowNow();
   LoadSavedGame(game, file);
 }
 

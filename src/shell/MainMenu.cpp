@@ -73,6 +73,7 @@ void MainMenu(Console& console, SavedGame& game, EditedFile& file) {
         break;
       case '7':
         console.WriteAt(Cga::White, Cga::Black, 32, 22, "Saving to disk. ");
+        console.ShowNow();
         SaveSavedGame(game, file);
         break;
       case '8':

@@ -19,7 +19,10 @@ Picture ColourTitlePicture(const TitlePixels& pixels) {
 }
 
 void ShowTitlePicture(Console& console, FileSystem& files, const std::string& fileName) {
-  // Setting the graphics mode clears its memory, so a short file leaves the rest black.
+  // Setting the graphics mode clears its memory: the screen is black until the file has been
+  // read, and a short file leaves the rest black.
+  console.ShowPicture(Picture{});
+  console.ShowNow();
   TitlePictureBytes bytes{};
   try {
     ReadFileStart(files, fileName.substr(0, kLongestFileName), FileRole::kTitlePicture, bytes,

@@ -63,6 +63,21 @@ TEST(KeyReaderTest, KeyboardThatGoesAwayEndsAsABreak) {
   EXPECT_EQ(platform.keysLeft(), 0u);
 }
 
+// The pause runs to its end, and the break waits for the next write, behind which "^C" stands.
+TEST(KeyReaderTest, BreakDuringAPauseIsTakenAtTheNextWrite) {
+  ScriptedPlatform platform;
+  platform.PressBreakInPause(1);
+  Console console(platform);
+  console.WriteAt(Cga::LightRed, Cga::Black, 36, 22, "Invalid:");
+  EXPECT_NO_THROW(console.Pause(500));
+  ASSERT_EQ(platform.pauses().size(), 1u);
+  EXPECT_EQ(platform.pauses()[0].milliseconds, 500);
+  console.ClearScreen();
+  EXPECT_THROW(console.WriteAt(Cga::White, Cga::Black, 1, 5, "Next"), BreakRequest);
+  EXPECT_EQ(console.screen().Text(5, 1, 6), "Next^C");
+  EXPECT_EQ(console.screen().Text(22, 36, 43), "        ");
+}
+
 TEST(KeyReaderTest, PausePresentsScreenFirst) {
   ScriptedPlatform platform;
   Console console(platform);

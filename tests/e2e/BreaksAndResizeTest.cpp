@@ -109,20 +109,14 @@ class BreakInEntryTest : public BreaksAndResizeTest, public ::testing::WithParam
 TEST_P(BreakInEntryTest, EndsWith255AndDropsTheEntry) {
   auto session = Start();
   StartSpellEntry(*session);
-  const size_t written = session->output().size();
   session->Signal(GetParam());
   ASSERT_EQ(session->WaitForExit(), 255);
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
-  if (GetParam() == SIGHUP) {
-    // Nobody is there to see it: the only bytes left are those that give the terminal back.
-    EXPECT_EQ(session->output().find("^C", written), std::string::npos);
-  } else {
-    // "^C" right behind the digit typed, then a line end; row 24 holds the screen's prompt,
-    // so the shell's prompt goes below it.
-    EXPECT_NE(session->Row(23).find("do you want?4^C"), std::string::npos) << session->Row(23);
-    EXPECT_EQ(session->Cursor(), std::make_pair(1, 25));
-  }
+  // "^C" right behind the digit typed, then a line end; row 24 holds the screen's prompt, so
+  // the shell's prompt goes below it.
+  EXPECT_NE(session->Row(23).find("do you want?4^C"), std::string::npos) << session->Row(23);
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 25));
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInEntryTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -130,20 +124,21 @@ INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInEntryTest, ::testing::Values(SIGIN
 
 class BreakInPauseTest : public BreaksAndResizeTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(BreakInPauseTest, EndsWith255InThePause) {
+// The pause runs to its end and the screen's next pass clears the screen; its first write is
+// where the break is taken, and "^C" stands behind it.
+TEST_P(BreakInPauseTest, EndsWith255AtTheWriteAfterThePause) {
   auto session = Start();
   StartPause(*session);
   session->Signal(GetParam());
   ASSERT_EQ(session->WaitForExit(), 255);
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
-  EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
-  if (GetParam() != SIGHUP) {
-    EXPECT_EQ(session->Text(21, 1, 2), "^C");
-  }
+  EXPECT_EQ(session->Text(5, 1, 23), "1.  Character Name : ^C");
+  EXPECT_EQ(session->Row(20), std::string(80, ' '));
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 6));
 }
 
-INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInPauseTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return SignalName(test.param); });
 
 class BreakInClosingScreenTest : public BreaksAndResizeTest,
@@ -157,11 +152,9 @@ TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
   EXPECT_TRUE(session->TerminalSettingsRestored());
   ExpectFileUntouched();
   EXPECT_EQ(session->Text(3, 24, 32), "I hope you enjoyed this program!");
-  if (GetParam() != SIGHUP) {
-    // Right behind the stretch that the effect rewrites, and the effect went no further.
-    EXPECT_EQ(session->Text(12, 56, 2), "^C");
-    EXPECT_NE(session->Look(12, 21).fgIndex, kWhite);
-  }
+  // Right behind the stretch that the effect rewrites, and the effect went no further.
+  EXPECT_EQ(session->Text(12, 56, 2), "^C");
+  EXPECT_NE(session->Look(12, 21).fgIndex, kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInClosingScreenTest,
@@ -191,8 +184,9 @@ TEST_F(BreaksAndResizeTest, ClosedTerminalEndsTheProgramWithoutSpinning) {
   }
 }
 
-// Shrinking below 80 x 25 hides the screen behind a notice; growing back shows it as it was,
-// with the bar where it stood and the entry half typed, and the entry carries on.
+// Shrinking below 80 x 24 hides the screen behind a notice; growing back shows it as it was,
+// with the bar where it stood and the entry half typed, and the entry carries on. A larger
+// terminal has it in its middle.
 TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   auto session = Start();
   ReachMainMenu(*session);
@@ -208,20 +202,21 @@ TEST_F(BreaksAndResizeTest, ResizeBelowAndAboveKeepsTheScreenAndTheEntry) {
   const std::string barName = session->Text(kBarRow, kBarColumn, 16);
   const std::string question = session->Row(23);
 
-  for (auto [columns, rows] : {std::pair{60, 20}, {79, 25}, {80, 24}}) {
+  for (auto [columns, rows] : {std::pair{60, 20}, {79, 25}, {80, 23}}) {
     session->Resize(columns, rows);
-    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("80 x 25"); }))
+    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("80 x 24"); }))
         << columns << " x " << rows << ": " << session->Row(1);
   }
   for (auto [columns, rows] : {std::pair{120, 40}, {80, 25}}) {
     session->Resize(columns, rows);
-    ASSERT_TRUE(session->WaitForText(1, 30, "Spells  List")) << columns << " x " << rows;
+    const int dx = (columns - 80) / 2, dy = (rows - 25) / 2;
+    ASSERT_TRUE(session->WaitForText(1 + dy, 30 + dx, "Spells  List")) << columns << " x " << rows;
     session->WaitForQuiet(100ms);
-    EXPECT_EQ(session->Row(23).substr(0, question.size()), question);
-    EXPECT_EQ(session->Text(kBarRow, kBarColumn, 16), barName);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).fgIndex, kBlue);
-    EXPECT_EQ(session->Look(kBarRow, kBarColumn).bgIndex, kLightGrey);
-    EXPECT_FALSE(session->ScreenContains("80 x 25"));
+    EXPECT_EQ(session->Text(23 + dy, 1 + dx, 80).substr(0, question.size()), question);
+    EXPECT_EQ(session->Text(kBarRow + dy, kBarColumn + dx, 16), barName);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).fgIndex, kBlue);
+    EXPECT_EQ(session->Look(kBarRow + dy, kBarColumn + dx).bgIndex, kLightGrey);
+    EXPECT_FALSE(session->ScreenContains("80 x 24"));
   }
 
   session->Send("\r");  // finishes the entry typed before the resizes

@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -176,6 +178,18 @@ TEST_F(EditorTest, FinalScreenStaysOnTheNormalScreen) {
   EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
+// The closing screen reads no keys; what is typed there must not become the shell's next
+// command line.
+TEST_F(EditorTest, KeysTypedDuringTheClosingScreenNeverReachTheShell) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("8");
+  ASSERT_TRUE(session->WaitForText(3, 24, "I hope you enjoyed this program!"));
+  session->Send("xyz\r");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  EXPECT_EQ(session->PendingInput(), "");
+}
+
 TEST_F(EditorTest, RenamedFirstCharacterAndLevelAreSaved) {
   auto session = Start();
   ReachMainMenu(*session);
@@ -209,18 +223,28 @@ TEST_P(SignalTest, WhileWaitingForAKeyEndsWith255AndSavesNothing) {
   auto session = Start();
   ReachMainMenu(*session);
   const ino_t before = InodeOf(SavePath());
-  const size_t written = session->output().size();
   session->Signal(GetParam());
   EXPECT_EQ(session->WaitForExit(), 255);
   EXPECT_EQ(InodeOf(SavePath()), before);
   EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
-  if (GetParam() == SIGHUP) {
-    // The terminal is gone: not another byte for it.
-    EXPECT_EQ(session->output().size(), written);
-  } else {
-    EXPECT_EQ(session->Text(22, 36, 10), "Command:^C");
-    EXPECT_EQ(session->Cursor(), std::make_pair(1, 23));
+  EXPECT_EQ(session->Text(22, 36, 10), "Command:^C");
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 23));
+}
+
+// A hang-up need not take the terminal with it (an ssh client that detaches): each break gives
+// the terminal back whole, here from the title picture, which hides the cursor.
+TEST_P(SignalTest, OnTheTitlePictureGivesTheTerminalBackWhole) {
+  auto session = Start();
+  session->WaitForQuiet();
+  ASSERT_NE(session->output().rfind("\x1b[?25l"), std::string::npos);
+  const size_t written = session->output().size();
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 255);
+  const std::string after = session->output().substr(written);
+  for (const char* undo : {"\x1b[?1049l", "\x1b[?2004l", "\x1b[?25h"}) {
+    EXPECT_NE(after.find(undo), std::string::npos) << undo + 1;
   }
+  EXPECT_TRUE(session->TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, RawModeWhileRunning) {
@@ -235,20 +259,6 @@ TEST_F(EditorTest, RawModeWhileRunning) {
 
 INSTANTIATE_TEST_SUITE_P(BreakSignals, SignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
-
-TEST_F(EditorTest, BreakDuringAPauseIsNoticedThere) {
-  auto session = Start();
-  ReachMainMenu(*session);
-  session->Send("1");
-  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse"));
-  session->Send("M1");  // the second character may only be renamed: a message and a pause
-  ASSERT_TRUE(session->WaitForText(20, 19, "Sorry, you can only change your name."));
-  session->Signal(SIGINT);
-  EXPECT_EQ(session->WaitForExit(), 255);
-  // Ended in the pause: the message still stands and "^C" follows it.
-  EXPECT_EQ(session->Text(20, 19, 37), "Sorry, you can only change your name.");
-  EXPECT_EQ(session->Text(21, 1, 2), "^C");
-}
 
 TEST_F(EditorTest, RunTimeErrorReportStandsOnTheLastScreen) {
   ASSERT_EQ(::unlink(SavePath().c_str()), 0);
@@ -300,23 +310,164 @@ TEST_F(EditorTest, StopGivesTheTerminalBackAndContinueRepaints) {
 }
 
 TEST_F(EditorTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
-  auto session = Start({}, 80, 24);
+  auto session = Start({}, 80, 23);
   ASSERT_TRUE(session->WaitUntil([&] {
-    return session->ScreenContains("80 x 25") && session->ScreenContains("This one is 80 x 24");
+    return session->ScreenContains("80 x 24") && session->ScreenContains("This one is 80 x 23");
   })) << session->Row(1);
   EXPECT_NE(session->output().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
-  session->Resize(80, 25);
+  session->Send("x");  // no key but those the notice names does anything
+  session->Resize(80, 24);
   ReachMainMenu(*session);
-  EXPECT_FALSE(session->ScreenContains("80 x 24"));
+  EXPECT_FALSE(session->ScreenContains("80 x 23"));
 }
 
-TEST_F(EditorTest, LargerTerminalHasTheScreenAtItsTopLeft) {
-  auto session = Start({}, 100, 30);
+// A terminal that cannot grow (a fixed pane, an ssh app) is no trap: the keys the notice names
+// end the program as a break does.
+TEST_F(EditorTest, KeyNamedByTheNoticeEndsWithoutSaving) {
+  for (const char* key : {"q", "\x1b", "\x03"}) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    auto session = Start({}, 60, 20);
+    ASSERT_TRUE(session->WaitUntil([&] { return session->ScreenContains("Ctrl-C"); }));
+    session->Send(key);
+    EXPECT_EQ(session->WaitForExit(), 255);
+    EXPECT_TRUE(session->TerminalSettingsRestored());
+    EXPECT_NE(session->output().rfind("\x1b[?1049l"), std::string::npos);
+    EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+  }
+}
+
+// Most terminals open at 80 x 24: rows 1 to 24 are shown, and rows 2 to 25 while row 25 holds
+// something, here a line typed past the end of row 24.
+TEST_F(EditorTest, TwentyFourRowsShowTheRowsThatHoldSomething) {
+  auto session = Start({}, 80, 24);
   ReachMainMenu(*session);
-  EXPECT_EQ(session->Text(4, 27, 6), "Vornak");
-  session->Resize(90, 28);
+  EXPECT_EQ(session->Text(4, 27, 8), "Vornak 5");
+  session->Send("2PPPPM\r");  // the 21st spell, In Sanct Grav
+  ASSERT_TRUE(session->WaitUntil(
+      [&] { return session->Row(23).starts_with("How many In Sanct Grav do you want?"); }));
+  ASSERT_EQ(session->Text(1, 30, 12), "Spells  List");
+  // The longest line there is: 45 digits to the end of row 23, 80 on row 24, one on row 25.
+  session->Send(std::string(126, '9'));
+  ASSERT_TRUE(session->WaitUntil([&] { return session->Row(22).starts_with("How many "); }))
+      << session->Row(22);
+  EXPECT_EQ(session->Row(23), std::string(80, '9'));
+  EXPECT_EQ(session->Text(24, 1, 2), "9 ");
+  EXPECT_EQ(session->Cursor(), std::make_pair(2, 24));
+  EXPECT_NE(session->Text(1, 30, 12), "Spells  List");
+  session->Send("\rQ");
+  ASSERT_TRUE(session->WaitUntil([&] { return MenuShown(*session); }));
+  EXPECT_EQ(session->Text(4, 27, 8), "Vornak 5");
+}
+
+// The picture is centred on a larger terminal; the text screen stands in the same middle, and
+// the last one stays where it was drawn, with the shell's prompt below its text.
+TEST_F(EditorTest, LargerTerminalHasTheScreenInItsMiddle) {
+  auto session = Start({}, 100, 30);
+  constexpr int kColumn = 11, kRow = 3;  // where the screen's top left cell stands
   session->WaitForQuiet();
-  EXPECT_TRUE(MenuShown(*session));  // repainted after the resize
+  session->Send(" ");
+  ASSERT_TRUE(session->WaitForText(10 + kRow - 1, 35 + kColumn - 1, "Main  Menu"));
+  session->WaitForQuiet(100ms);
+  EXPECT_EQ(session->Text(4 + kRow - 1, 27 + kColumn - 1, 26), "Vornak 5  Character Editor");
+  EXPECT_EQ(session->Cursor(), std::make_pair(44 + kColumn - 1, 22 + kRow - 1));
+  EXPECT_EQ(session->Look(kRow, kColumn).bgIndex, k256Colours.black);
+  EXPECT_EQ(session->Look(kRow - 1, kColumn).bgIndex, -1);  // the terminal's own around it
+  EXPECT_EQ(session->Look(kRow, kColumn - 1).bgIndex, -1);
+  session->Resize(90, 28);
+  ASSERT_TRUE(session->WaitForText(4 + 1, 27 + 5, "Vornak"));  // repainted at 6, 2
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(), 0);
+  EXPECT_EQ(session->Text(3 + 1, 24 + 5, 32), "I hope you enjoyed this program!");
+  // The program's cursor stood at the start of the donations line: the prompt goes below it.
+  EXPECT_EQ(session->Text(13 + 1, 1 + 5, 9), "Donations");
+  EXPECT_EQ(session->Cursor(), std::make_pair(1, 13 + 1 + 1));
+}
+
+// A terminal without cursor addressing gets not one escape sequence: a plain message and exit
+// code 1 when the keys come from it, and a script on it runs as through pipes.
+TEST_F(EditorTest, TerminalThatCannotMoveTheCursorIsRefusedOrRunAsAPipe) {
+  const PtySession::Environment dumb = {{"TERM", "dumb"}};
+  auto session = Start(dumb);
+  EXPECT_EQ(session->WaitForExit(), 1);
+  EXPECT_EQ(session->output(),
+            "v5editor needs a terminal that can move the cursor; TERM is dumb\r\n");
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+
+  // Saves (a new file takes the old one's place), then the script's end is a break.
+  const ino_t before = InodeOf(SavePath());
+  PtySession::Launch script;
+  script.pipedInput = " 7";
+  PtySession scripted(kEditor, 80, 25, dumb, script);
+  EXPECT_EQ(scripted.WaitForExit(), 255);
+  EXPECT_EQ(scripted.output(), "");
+  EXPECT_NE(InodeOf(SavePath()), before);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+// A terminal that speaks the kitty keyboard protocol has it turned on while the program runs,
+// reports Esc as a whole sequence, which acts without the wait a lone Esc byte needs, and gets
+// the protocol turned off again on its screen on every way out, and back on after a stop.
+TEST_F(EditorTest, KittyKeyboardIsOnWhileTheProgramRuns) {
+  struct WayOut {
+    const char* name;
+    std::function<void(PtySession&)> take;
+    int exitCode;
+  } const waysOut[] = {
+      {"break", [](PtySession& session) { session.Signal(SIGTERM); }, 255},
+      {"crash", [](PtySession& session) { session.Signal(SIGSEGV); }, 128 + SIGSEGV},
+  };
+  PtySession::Launch kitty;
+  kitty.kittyKeyboard = true;
+  for (const WayOut& way : waysOut) {
+    SCOPED_TRACE(way.name);
+    PtySession session(kEditor, 80, 25, {}, kitty);
+    ReachMainMenu(session);
+    EXPECT_EQ(session.kittyFlags(), 1);
+    session.Send("2\r4");
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.Row(23).find("want?4") != std::string::npos; }));
+    session.Send("\x1b[27u");  // Esc erases the line typed
+    ASSERT_TRUE(session.WaitUntil([&] {
+      return session.Row(23).find("want? ") != std::string::npos;
+    })) << session.Row(23);
+    way.take(session);
+    EXPECT_EQ(session.WaitForExit(), way.exitCode);
+    EXPECT_EQ(session.kittyFlags(), 0);
+    EXPECT_LT(session.output().rfind("\x1b[<u"), session.output().rfind("\x1b[?1049l"));
+  }
+
+  {
+    // Ended before the next editor starts, which it would refuse saved.gam.
+    PtySession stopped(kEditor, 80, 25, {}, kitty);
+    ReachMainMenu(stopped);
+    stopped.Signal(SIGTSTP);  // given back and taken again at once (see StopGivesTheTerminalBack)
+    stopped.WaitForQuiet();
+    EXPECT_EQ(stopped.kittyFlags(), 1);
+  }
+
+  // A terminal that does not answer the question gets no protocol switched on.
+  auto plain = Start();
+  ReachMainMenu(*plain);
+  EXPECT_EQ(plain->output().find("\x1b[>"), std::string::npos);
+}
+
+// The copy of the last screen goes where the screen stood, below what the shell had on the
+// terminal, which stays: the terminal told at the start where its cursor stood.
+TEST_F(EditorTest, ShellTextAboveTheScreenStaysAfterTheEnd) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "cursor position known" : "terminal that never answers");
+    auto session = Start({}, 100, 30);
+    session->ShowBeforeTheProgram("$ cd game\r\n$ v5editor\r\n");
+    if (!answers) session->IgnoreQueries();
+    session->WaitForQuiet();
+    session->Send(" ");
+    ASSERT_TRUE(session->WaitForText(10 + 2, 35 + 10, "Main  Menu"));
+    session->Signal(SIGTERM);
+    ASSERT_EQ(session->WaitForExit(), 255);
+    EXPECT_EQ(session->Text(4 + 2, 27 + 10, 26), "Vornak 5  Character Editor");
+    // Not known where the shell's text ends, the program pushed it all up out of the way.
+    EXPECT_EQ(session->Text(2, 1, 10), answers ? "$ v5editor" : std::string(10, ' '));
+  }
 }
 
 TEST_F(EditorTest, TrueColourShowsTheExactPalette) {
@@ -356,7 +507,14 @@ struct PipeRun {
   std::string output;
 };
 
-PipeRun RunWithInput(const std::string& script) {
+struct PipeOptions {
+  // Nobody reads standard output: its pipe is closed at the other end from the start.
+  bool outputClosed = false;
+  // At most this many open files (RLIMIT_NOFILE); 0 leaves the limit as it is.
+  int openFileLimit = 0;
+};
+
+PipeRun RunWithInput(const std::string& script, const PipeOptions& options = {}) {
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
   const pid_t pid = ::fork();
@@ -364,18 +522,28 @@ PipeRun RunWithInput(const std::string& script) {
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+    if (options.openFileLimit > 0) {
+      // Only the standard streams count against it, whatever the test's own process holds.
+      ::close_range(3, ~0U, 0);
+      const rlimit limit{static_cast<rlim_t>(options.openFileLimit),
+                         static_cast<rlim_t>(options.openFileLimit)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);
   ::close(out[1]);
+  if (options.outputClosed) ::close(out[0]);
   // The script is small enough for the pipe's buffer.
   [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
   ::close(in[1]);
   PipeRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-  ::close(out[0]);
+  if (!options.outputClosed) {
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    ::close(out[0]);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -406,6 +574,38 @@ TEST_F(EditorTest, PipeRunStillReportsARunTimeError) {
   const PipeRun run = RunWithInput("8");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
+}
+
+TEST_F(EditorTest, RunTimeErrorEndsWithItsNumberWhenNobodyReadsTheReport) {
+  ASSERT_EQ(::unlink(SavePath().c_str()), 0);
+  PipeOptions options;
+  options.outputClosed = true;
+  EXPECT_EQ(RunWithInput(" 8", options).exitCode, 2);
+}
+
+// Three descriptors in use and room for one more: the pipe for the signals, which needs two,
+// cannot be made. The program must say so and end, with the error number of "no file handle
+// is left", before it takes the terminal.
+TEST_F(EditorTest, NoRoomForTheSignalPipeIsARunTimeError) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks need a pipe too (UndefinedBehaviorSanitizer's of a virtual call
+  // reports a fault when it cannot make one), so they cannot run where the editor cannot.
+  GTEST_SKIP() << "no descriptor is left for the sanitizers either";
+#endif
+  constexpr int kOneFree = 4;
+  PipeOptions options;
+  options.openFileLimit = kOneFree;
+  const PipeRun piped = RunWithInput(" 8", options);
+  EXPECT_EQ(piped.exitCode, 4);
+  EXPECT_EQ(piped.output, "Runtime error 004 at 0005:0004.\r\n");
+
+  PtySession::Launch launch;
+  launch.openFileLimit = kOneFree;
+  PtySession session(kEditor, 80, 25, {}, launch);
+  EXPECT_EQ(session.WaitForExit(), 4);
+  EXPECT_TRUE(session.ScreenContains("Runtime error 004 at 0005:0004."));
+  EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos);
+  EXPECT_TRUE(session.TerminalSettingsRestored());
 }
 
 TEST_F(EditorTest, PipeRunStopsOnSigtstpAndGoesOnAfterSigcont) {

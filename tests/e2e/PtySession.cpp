@@ -1,5 +1,6 @@
 #include "PtySession.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -50,7 +52,28 @@ bool NamesUtf8Locale(const PtySession::Environment& env) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, int columns, int rows,
-                       const Environment& environment) {
+                       const Environment& environment, const Launch& launch)
+    : PtySession(columns, rows, environment, launch, [&program](char** envp) {
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ::execve(program.c_str(), argv, envp);
+      }) {}
+
+PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
+                       const Environment& environment, const Launch& launch)
+    : PtySession(columns, rows, environment, launch, [&run](char** envp) {
+        ::clearenv();
+        for (char** variable = envp; *variable != nullptr; ++variable) ::putenv(*variable);
+        int code = 127;
+        try {
+          code = run();
+        } catch (...) {
+        }
+        ::_exit(code);
+      }) {}
+
+PtySession::PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
+                       const std::function<void(char** envp)>& child)
+    : kittyKeyboard_(launch.kittyKeyboard) {
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [name, value] : environment) {
@@ -75,11 +98,27 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
+  // What the child's standard streams hold (the test's own output) must not be written twice.
+  std::fflush(nullptr);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    ::execve(program.c_str(), argv, envp.data());
+    if (launch.pipedInput) {
+      int input[2];
+      if (::pipe(input) != 0) ::_exit(127);
+      WriteBack(launch.pipedInput->data(), launch.pipedInput->size(), input[1]);
+      ::close(input[1]);
+      ::dup2(input[0], STDIN_FILENO);
+      ::close(input[0]);
+    }
+    if (launch.openFileLimit > 0) {
+      // Only the standard streams count against it, whatever the test's own process holds.
+      ::close_range(3, ~0U, 0);
+      const rlimit limit{static_cast<rlim_t>(launch.openFileLimit),
+                         static_cast<rlim_t>(launch.openFileLimit)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    child(envp.data());
     ::_exit(127);
   }
 }
@@ -96,6 +135,10 @@ PtySession::~PtySession() {
 
 void PtySession::Send(std::string_view bytes) {
   WriteBack(bytes.data(), bytes.size(), master_);
+}
+
+void PtySession::ShowBeforeTheProgram(std::string_view bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
 }
 
 void PtySession::Answer(const char* bytes, size_t length, void* user) {
@@ -130,8 +173,39 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   const ssize_t n = ::read(master_, buffer, sizeof buffer);
   if (n <= 0) return n < 0 && errno == EINTR;
   output_.append(buffer, static_cast<size_t>(n));
+  // Before the emulator sees the bytes, so that an answer goes out ahead of the emulator's own
+  // answers to the queries that follow it, as a terminal sends them.
+  if (kittyKeyboard_) PlayKittyKeyboard();
   Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
+}
+
+void PtySession::PlayKittyKeyboard() {
+  for (;;) {
+    const size_t start = output_.find("\x1b[", kittyScanned_);
+    if (start == std::string::npos) {
+      kittyScanned_ = output_.size() > 2 ? output_.size() - 2 : 0;
+      return;
+    }
+    size_t end = start + 2;
+    while (end < output_.size() && output_[end] >= 0x20 && output_[end] <= 0x3F) ++end;
+    if (end == output_.size()) {  // the rest of it is still to come
+      kittyScanned_ = start;
+      return;
+    }
+    kittyScanned_ = end + 1;
+    if (output_[end] != 'u') continue;
+    const std::string parameters = output_.substr(start + 2, end - start - 2);
+    if (parameters == "?") {
+      const std::string answer = "\x1b[?" + std::to_string(kittyFlags()) + "u";
+      if (answersQueries_) WriteBack(answer.data(), answer.size(), master_);
+    } else if (!parameters.empty() && parameters[0] == '>') {
+      kittyStack_.push_back(parameters.size() > 1 ? std::atoi(parameters.c_str() + 1) : 0);
+    } else if (!parameters.empty() && parameters[0] == '<') {
+      const int count = parameters.size() > 1 ? std::atoi(parameters.c_str() + 1) : 1;
+      for (int i = 0; i < count && !kittyStack_.empty(); ++i) kittyStack_.pop_back();
+    }
+  }
 }
 
 void PtySession::Feed(std::string_view bytes) {
@@ -306,6 +380,23 @@ std::pair<int, int> PtySession::Cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
   return {pos.col + 1, pos.row + 1};
+}
+
+std::string PtySession::PendingInput() {
+  const char* name = ::ptsname(master_);
+  if (name == nullptr) return "";
+  const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (slave < 0) return "";
+  // In raw mode every byte can be read, not only whole lines.
+  termios settings{};
+  ::tcgetattr(slave, &settings);
+  ::cfmakeraw(&settings);
+  ::tcsetattr(slave, TCSANOW, &settings);
+  std::string pending;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(slave, buffer, sizeof buffer)) > 0;) pending.append(buffer, n);
+  ::close(slave);
+  return pending;
 }
 
 bool PtySession::TerminalSettingsRestored() const {

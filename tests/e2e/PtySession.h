@@ -5,31 +5,52 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
 
 namespace v5::e2e {
 
+// How the program is started, beyond its terminal.
+struct PtyLaunch {
+  // Standard input is a pipe holding these bytes (and then its end), not the terminal.
+  std::optional<std::string> pipedInput;
+  // At most this many open files (RLIMIT_NOFILE); 0 leaves the limit as it is.
+  int openFileLimit = 0;
+  // The terminal speaks the kitty keyboard protocol: it answers the query ESC [ ? u with
+  // the flags in force and keeps the stack that ESC [ > flags u pushes and ESC [ < u pops.
+  bool kittyKeyboard = false;
+};
+
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
 // (libvterm) that keeps the emulated screen, both the alternate and the normal one.
 class PtySession {
  public:
   using Environment = std::map<std::string, std::string>;
+  using Launch = PtyLaunch;
 
   // Starts `program` in the current directory on a terminal of that size. The environment
   // starts from TERM=xterm-256color, LANG=C.UTF-8 and nothing else; `environment` adds to it
   // or, with an empty value, removes. The emulator decodes UTF-8 where the environment's
   // locale is UTF-8, else it takes every byte as one character.
-  PtySession(const std::string& program, int columns, int rows,
-             const Environment& environment = {});
+  PtySession(const std::string& program, int columns, int rows, const Environment& environment = {},
+             const Launch& launch = {});
+  // The same with a function of this program in place of a program file: it runs in a child
+  // process on the terminal, and what it returns is the exit code.
+  PtySession(const std::function<int()>& run, int columns, int rows,
+             const Environment& environment = {}, const Launch& launch = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(std::string_view bytes);
+  // Puts the bytes on the emulated screen as though the terminal had shown them before the
+  // program started: called before anything is read of the program's output.
+  void ShowBeforeTheProgram(std::string_view bytes);
   // From now on the emulator's answers to queries are dropped, as by a terminal that never
   // answers.
   void IgnoreQueries() { answersQueries_ = false; }
@@ -76,14 +97,24 @@ class PtySession {
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
   bool TerminalSettingsRestored() const;
+  // What was typed and is still waiting in the terminal for a program to read it, as the
+  // shell would get it after the program ended. Leaves the terminal in raw mode.
+  std::string PendingInput();
+  // The kitty keyboard flags in force (with Launch::kittyKeyboard): 0 once every push has been
+  // popped.
+  int kittyFlags() const { return kittyStack_.empty() ? 0 : kittyStack_.back(); }
 
   // Every byte the program has written so far.
   const std::string& output() const { return output_; }
   pid_t pid() const { return pid_; }
 
  private:
+  PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
+             const std::function<void(char** envp)>& child);
   // One read of the program's output, waiting at most `wait`; false at its end.
   bool Pump(std::chrono::milliseconds wait);
+  // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
+  void PlayKittyKeyboard();
   // Hands the output to the emulator, through the emulations asked for above.
   void Feed(std::string_view bytes);
   // The SGR that selects the background the emulator's pen has now.
@@ -100,6 +131,9 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   bool answersQueries_ = true;
+  bool kittyKeyboard_ = false;
+  size_t kittyScanned_ = 0;
+  std::vector<int> kittyStack_;
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
   std::string unfinishedSequence_;  // a control sequence that the last read cut short

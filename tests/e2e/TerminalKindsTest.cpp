@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -187,6 +188,26 @@ TEST_F(TerminalKindsTest, WithoutBackgroundColourEraseEveryCellIsPaintedAndTheCo
             "Donations Really Appreciated of Any Kind of Fund.  Thank You. ");
   EXPECT_EQ(session.Cursor(), std::make_pair(1, 14));
   EXPECT_EQ(cellsInTheDefaultBackground(), 0);
+}
+
+// In a GNU screen window taller than the screen, the copy printed at the end covers the last
+// frame where it stands, so that no row of it shows twice.
+TEST_F(TerminalKindsTest, CopyInATallWindowWithoutAlternateScreenCoversTheLastFrame) {
+  PtySession session(kEditor, 80, 40, {{"TERM", "screen"}});
+  session.IgnoreAlternateScreen();
+  session.WaitForQuiet();
+  session.Send(" ");
+  constexpr int kTop = 8;  // the screen's first row in the window's middle
+  ASSERT_TRUE(session.WaitForText(10 + kTop - 1, 35, "Main  Menu"));
+  session.Signal(SIGTERM);
+  ASSERT_EQ(session.WaitForExit(), 255);
+  int titles = 0;
+  for (int row = 1; row <= 40; ++row) {
+    titles += session.Row(row).find("Vornak 5  Character Editor") != std::string::npos;
+  }
+  EXPECT_EQ(titles, 1);
+  EXPECT_EQ(session.Text(4 + kTop - 1, 27, 26), "Vornak 5  Character Editor");
+  EXPECT_EQ(session.Text(22 + kTop - 1, 36, 10), "Command:^C");
 }
 
 // With NO_COLOR, on every screen: each cell on a background other than black (a bar, a title,

@@ -99,7 +99,7 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileFaultsTest,
     ::testing::Values(FaultCase{"StartUpLockFails", When::kStartUp, Operation::kLock, ENOMEM, 0,
-                                162, "Runtime error 162 at 0001:0009.\r\n"},
+                                162, "Runtime error 162 at 0001:000A.\r\n"},
                       FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0001.\r\n"},
                       FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 1,
@@ -147,7 +147,7 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
   const std::string holder =
       std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
   EXPECT_EQ(report.str(), "saved.gam is in use by another program" + holder +
-                              ".\r\nRuntime error 162 at 0001:0009.\r\n");
+                              ".\r\nRuntime error 162 at 0001:000A.\r\n");
   EXPECT_EQ(platform.finishes(), 1);
   EXPECT_EQ(platform.keysLeft(), 2u);
   EXPECT_EQ(dir.ReadFile("saved.gam"), original);

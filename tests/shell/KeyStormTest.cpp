@@ -67,6 +67,7 @@ class StormPlatform : public Platform {
     if (++waits_ == 1) return RandomKey();  // leaves the title picture
     return AtMainMenu(shown_) ? MenuKey() : ScreenKey();
   }
+  void ShowNow() override {}
   void Pause(int) override { ++pauses_; }
   bool BreakRequested() const override { return false; }
   void DiscardTypeAhead() override {}

@@ -86,9 +86,10 @@ TEST_F(MainMenuTest, SpecialKeyIsReadAsTwoCodes) {
   EXPECT_EQ(Run(), 0);
   // The title picture's wait, then the menu's: the scan code needs no second wait.
   EXPECT_EQ(platform.screensAtKeyWait().size(), 3u);
-  // The text mode switch and the two menu key waits; the pending scan code is read without
-  // one, and the picture's wait shows no text. The closing screen presents before each pause.
-  EXPECT_EQ(platform.presents(), 3 + 15);
+  // The text mode switch, the banner shown before the load and the two menu key waits; the
+  // pending scan code is read without one, and the picture's wait shows no text. The closing
+  // screen presents before each pause.
+  EXPECT_EQ(platform.presents(), 4 + 15);
 }
 
 TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
@@ -141,6 +142,24 @@ TEST_F(MainMenuTest, ShortFileEndsWith100) {
   dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 0));
   EXPECT_EQ(Run(), 100);
   EXPECT_EQ(report.str(), "Runtime error 100 at 0001:0002.\r\n");
+}
+
+// The closing screen's pauses run to their end; the break comes at the next write, after the
+// last pause that is the line end, and the program still ends with 255.
+TEST_F(MainMenuTest, BreakInAClosingScreenPauseEndsWith255AtTheNextWrite) {
+  // The menu makes no pause: the closing screen's are the first.
+  struct Case {
+    int pause;
+    int column, row;
+  } const cases[] = {{3, 56, 12}, {15, 1, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pause);
+    ScriptedPlatform scripted;
+    scripted.Type(test::kLeaveTitleKey).Type("8").PressBreakInPause(c.pause);
+    EXPECT_EQ(RunProgram(scripted, files, report), kExitBreak);
+    EXPECT_EQ(scripted.pauses().size(), static_cast<size_t>(c.pause));
+    EXPECT_EQ(scripted.presented()->Text(c.row, c.column, c.column + 1), "^C");
+  }
 }
 
 TEST_F(MainMenuTest, BreakEndsWith255WithoutSaving) {

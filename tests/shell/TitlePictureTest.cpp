@@ -77,7 +77,9 @@ TEST_F(ShowTitlePictureTest, FailuresGiveTheirNumbers) {
   std::filesystem::remove(kTitlePictureFileName);
   std::filesystem::create_directory(kTitlePictureFileName);
   EXPECT_EQ(Failure().number, 5);
-  EXPECT_FALSE(platform.picture().has_value());
+  // The graphics mode was set before the file was opened: its cleared screen stays.
+  ASSERT_TRUE(platform.picture().has_value());
+  EXPECT_TRUE(platform.picture()->pixels.empty());
 }
 
 TEST_F(ShowTitlePictureTest, ShortFileShowsWhatItHoldsAndFails) {

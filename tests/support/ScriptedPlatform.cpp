@@ -39,8 +39,13 @@ std::optional<KeyPress> ScriptedPlatform::WaitKey() {
   return next;
 }
 
+void ScriptedPlatform::ShowNow() {
+  shownNow_.push_back(pictureShowing_ ? std::nullopt : presented_);
+}
+
 void ScriptedPlatform::Pause(int milliseconds) {
   pauses_.push_back(PauseRecord{milliseconds, presented_.value_or(Screen{})});
+  if (static_cast<int>(pauses_.size()) == breakInPause_) breakRequested_ = true;
 }
 
 void ScriptedPlatform::ShowPicture(const Picture& picture) {

@@ -24,9 +24,15 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& PressBreak();
   // A break arrives now, whatever the program is doing, as a signal would.
   void RequestBreak() { breakRequested_ = true; }
+  // The user presses Ctrl-Break during the program's pause of this number, counted from 1.
+  ScriptedPlatform& PressBreakInPause(int pause) {
+    breakInPause_ = pause;
+    return *this;
+  }
   size_t keysLeft() const { return script_.size(); }
 
   void Present(const Screen& screen) override;
+  void ShowNow() override;
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
   bool BreakRequested() const override { return breakRequested_; }
@@ -43,6 +49,9 @@ class ScriptedPlatform : public Platform {
   // What the display showed each time the program waited for a key, in order.
   const std::vector<Screen>& screensAtKeyWait() const { return screensAtKeyWait_; }
   const std::vector<PauseRecord>& pauses() const { return pauses_; }
+  // What the display showed each time the program had it sent at once (ShowNow): the screen,
+  // or nothing where a picture stood in its place.
+  const std::vector<std::optional<Screen>>& shownNow() const { return shownNow_; }
   const std::optional<Screen>& presented() const { return presented_; }
   const std::optional<Picture>& picture() const { return picture_; }
   bool pictureShowing() const { return pictureShowing_; }
@@ -55,10 +64,12 @@ class ScriptedPlatform : public Platform {
   std::deque<std::optional<KeyPress>> script_;
   std::vector<Screen> screensAtKeyWait_;
   std::vector<PauseRecord> pauses_;
+  std::vector<std::optional<Screen>> shownNow_;
   std::optional<Screen> presented_;
   std::optional<Picture> picture_;
   bool pictureShowing_ = false;
   bool breakRequested_ = false;
+  int breakInPause_ = 0;
   int presents_ = 0;
   int beeps_ = 0;
   int finishes_ = 0;

@@ -23,7 +23,9 @@ void WebPlatform::Present(const Screen& screen) {
 }
 
 void WebPlatform::ShowPicture(const Picture& picture) {
-  picture_ = picture;
+  // The graphics screen just cleared has no pixels; a canvas needs one, and one black pixel
+  // stretched over the picture's place is that screen.
+  picture_ = picture.pixels.empty() ? Picture{1, 1, {0x000000}} : picture;
   pictureShown_ = false;
   frames_.HideScreen();  // the text screen is not shown again until the next Present
 }

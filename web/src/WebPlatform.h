@@ -14,12 +14,14 @@ namespace v5 {
 // The console on a web page: the screen model goes to the page's terminal widget through the
 // terminal build's renderer (exact CGA colours), the title picture to a canvas over it, and the
 // widget's input comes back through the terminal build's key decoder. As on a terminal, what
-// changed is sent only when the program is about to wait for a key, pause or end.
+// changed is sent only when the program is about to wait for a key, pause, wait for a file or
+// end.
 class WebPlatform : public Platform {
  public:
   explicit WebPlatform(PageHost& page);
 
   void Present(const Screen& screen) override;
+  void ShowNow() override { Flush(); }
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
   // The page has no break key: closing it ends the program.

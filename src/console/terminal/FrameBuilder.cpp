@@ -7,8 +7,8 @@
 namespace v5 {
 
 void FrameBuilder::Resize(int columns, int rows) {
-  columns_ = columns;
-  tooSmall_ = columns < Screen::kColumns || rows < Screen::kRows;
+  columns_ = columns, rows_ = rows;
+  tooSmall_ = columns < Screen::kColumns || rows < kFewestRows;
   renderer_.Invalidate();
   if (!tooSmall_) return;
   if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it
@@ -22,7 +22,10 @@ void FrameBuilder::Resize(int columns, int rows) {
 std::string FrameBuilder::TakeFrame() {
   std::string bytes = std::move(queued_);
   queued_.clear();
-  if (!tooSmall_ && screen_) bytes += renderer_.Render(*screen_);
+  if (!tooSmall_ && screen_) {
+    renderer_.Place(PlaceScreen(columns_, rows_, *screen_));
+    bytes += renderer_.Render(*screen_);
+  }
   return bytes;
 }
 
@@ -33,15 +36,14 @@ std::string FrameBuilder::LastFrameInPlace(const Screen& lastScreen) {
   return bytes;
 }
 
-std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen) const {
+std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen,
+                                            std::optional<int> firstFreeRow) const {
   if (tooSmall_) return "";
-  // The copy starts at column 1 of a fresh line wherever the cursor stands: blanks to one
-  // short of the terminal's width wrap onto the next line only from a column past the first,
-  // and the carriage return then goes to that line's start. A terminal that ignored the
-  // switch to the alternate screen (GNU screen) has the cursor anywhere on the last frame.
-  std::string bytes = std::string(std::max(columns_ - 1, 0), ' ') + '\r';
-  return bytes +
-         ScreenRenderer::RenderAsLines(lastScreen, renderer_.mode(), renderer_.characterSet());
+  // Drawn where it stands on the terminal, it does not depend on where the cursor is: a
+  // terminal that ignored the switch to the alternate screen (GNU screen) has it anywhere on
+  // the last frame, which the copy then covers exactly.
+  return ScreenRenderer::RenderCopy(lastScreen, renderer_.mode(), renderer_.characterSet(),
+                                    PlaceScreen(columns_, rows_, lastScreen), rows_, firstFreeRow);
 }
 
 }  // namespace v5

@@ -31,8 +31,10 @@ class FrameBuilder {
   // The terminal's contents are unknown (cleared or drawn over): the next frame paints every
   // cell.
   void Invalidate() { renderer_.Invalidate(); }
-  // The terminal's size, at the start and after every change. One too small for the screen
-  // gets the notice instead of frames, and the first time a request to grow.
+  // The terminal's size, at the start and after every change. The screen stands in the middle
+  // of a larger one; one of 24 rows shows the rows of the screen that hold something (see
+  // PlaceScreen). One too small for that gets the notice instead of frames, and the first time
+  // a request to grow.
   void Resize(int columns, int rows);
   bool tooSmall() const { return tooSmall_; }
 
@@ -43,16 +45,17 @@ class FrameBuilder {
   // For the end of the program, with the terminal's normal screen in view. Where it has no
   // alternate screen, the last frame drawn in place, with the cursor moved to the next line
   // when text follows it on its own; else, for after leaving the alternate screen, the last
-  // screen printed as lines from column 1 of a fresh line. Nothing where the terminal was too
+  // screen drawn again where it stood (ScreenRenderer::RenderCopy), below the shell's text,
+  // which ends above `firstFreeRow` where that is known. Nothing where the terminal was too
   // small.
   std::string LastFrameInPlace(const Screen& lastScreen);
-  std::string LastScreenAsLines(const Screen& lastScreen) const;
+  std::string LastScreenAsLines(const Screen& lastScreen, std::optional<int> firstFreeRow) const;
 
  private:
   ScreenRenderer renderer_;
   std::optional<Screen> screen_;
   std::string queued_;
-  int columns_ = Screen::kColumns;
+  int columns_ = Screen::kColumns, rows_ = Screen::kRows;
   bool tooSmall_ = false;
   bool askedToGrow_ = false;
 };

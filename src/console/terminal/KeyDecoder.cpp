@@ -1,5 +1,6 @@
 #include "console/terminal/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -122,6 +123,119 @@ std::optional<SpecialKey> TildeKey(int number) {
   }
 }
 
+// Ctrl with a key of the ASCII range, as a terminal without the kitty protocol sends it: the
+// control codes, the zero byte (Ctrl-@, Ctrl-Space, Ctrl-2) and DEL (Ctrl-8, Ctrl-?, taken as
+// Backspace); Ctrl with any other key is that key.
+KeyPress ControlKey(uint32_t code) {
+  if (code >= 'a' && code <= 'z') return Character(static_cast<uint8_t>(code - 'a' + 1));
+  if (code >= 'A' && code <= 'Z') return Character(static_cast<uint8_t>(code - 'A' + 1));
+  switch (code) {
+    case ' ':
+    case '2':
+    case '@':
+      return Special(kScanCtrlAt);
+    case '[':
+    case '3':
+      return Character(kEsc);
+    case '\\':
+    case '4':
+      return Character(28);
+    case ']':
+    case '5':
+      return Character(29);
+    case '^':
+    case '6':
+      return Character(30);
+    case '_':
+    case '7':
+    case '/':
+      return Character(31);
+    case '8':
+    case '?':
+      return Character(kBackspace);
+    default:
+      return Character(static_cast<uint8_t>(code));
+  }
+}
+
+// The keys of the kitty keyboard protocol's own numbers that the PC has: the keypad's.
+std::optional<KeyPress> KittyKeypadKey(uint32_t code, int modifier) {
+  constexpr uint32_t kKeypadZero = 57399;
+  constexpr std::string_view kKeypadText = "0123456789./*-+\r=,";
+  if (code >= kKeypadZero && code < kKeypadZero + kKeypadText.size()) {
+    return Character(static_cast<uint8_t>(kKeypadText[code - kKeypadZero]));
+  }
+  static constexpr std::array<SpecialKey, 10> kKeypadMoves{kLeft, kRight, kUp,  kDown,   kPgUp,
+                                                           kPgDn, kHome,  kEnd, kInsert, kDelete};
+  constexpr uint32_t kKeypadLeft = 57417;
+  if (code >= kKeypadLeft && code < kKeypadLeft + kKeypadMoves.size()) {
+    return WithModifier(kKeypadMoves[code - kKeypadLeft], modifier);
+  }
+  return std::nullopt;  // the keypad's middle key, F13 and up, media and lock keys
+}
+
+// A key report of the kitty keyboard protocol: ESC [ code[:alternates] [; modifiers[:event]
+// [; text]] u, the code a Unicode code point or one of the protocol's own numbers, the
+// modifiers 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta, 64 Caps Lock, 128 Num Lock).
+std::optional<KeyPress> KittyKey(std::string_view parameters) {
+  // An answer, such as that to the query ESC [ ? u, is no key.
+  if (!parameters.empty() && parameters[0] >= 0x3C && parameters[0] <= 0x3F) return std::nullopt;
+  std::array<std::array<uint32_t, 2>, 2> fields{{{0, 0}, {1, 1}}};  // code; modifiers:event
+  size_t field = 0, part = 0;
+  bool digits = false;
+  for (char c : parameters) {
+    if (c >= '0' && c <= '9') {
+      if (field < 2 && part < 2) {
+        uint32_t& value = fields[field][part];
+        if (!digits) value = 0;
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), 0x10FFFF);
+      }
+      digits = true;
+    } else if (c == ':') {
+      ++part, digits = false;
+    } else if (c == ';') {
+      ++field, part = 0, digits = false;
+    }
+  }
+  const uint32_t code = fields[0][0];
+  const int modifier = static_cast<int>(std::min<uint32_t>(fields[1][0], 256));
+  constexpr uint32_t kRelease = 3;
+  if (fields[1][1] == kRelease) return std::nullopt;
+  // The locks say nothing of the key; Super, Hyper and Meta the PC does not have.
+  const int bits = (modifier > 1 ? modifier - 1 : 0) & ~(64 | 128);
+  if (bits & (8 | 16 | 32)) return std::nullopt;
+  const bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
+  switch (code) {
+    case kEsc:
+      return Character(kEsc);
+    case kReturn:
+      return Character(kReturn);
+    case kTab:
+      return shift ? Special(kScanShiftTab) : Character(kTab);
+    case kBackspace:
+    case kDel:
+      return Character(kBackspace);
+    default:
+      break;
+  }
+  if (code >= ' ' && code < kDel) {
+    if (ctrl) return ControlKey(code);
+    if (alt) {
+      const uint8_t scan = AltScanCode(static_cast<char>(code));
+      // Alt with a key the PC gives no code of its own types the key.
+      return scan != 0 ? Special(scan) : Character(static_cast<uint8_t>(code));
+    }
+    if (shift && code >= 'a' && code <= 'z') return Character(static_cast<uint8_t>(code - 32));
+    return Character(static_cast<uint8_t>(code));
+  }
+  if (code >= 0x80 && code < 0xE000 && !ctrl && !alt) {
+    const std::optional<uint8_t> character = CodeOfGlyph(static_cast<char32_t>(code));
+    if (character && *character >= 128) return Character(*character);
+    return std::nullopt;
+  }
+  return KittyKeypadKey(code, 1 + (bits & 7));
+}
+
 Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
   // bytes starts with ESC [
   if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
@@ -152,6 +266,10 @@ Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
   params.push_back(current);
   const char final = bytes[i];
   const size_t consumed = i + 1;
+  if (final == 'u') {
+    const std::optional<KeyPress> key = KittyKey(bytes.substr(2, i - 2));
+    return key ? Key(consumed, *key) : Nothing(consumed);
+  }
   const int first = params[0] < 0 ? 1 : params[0];
   const int modifier = params.size() > 1 && params[1] > 0 ? params[1] : 1;
 

@@ -14,7 +14,8 @@ namespace v5 {
 // (every escape sequence of the xterm, VT220, rxvt, tmux/screen and Linux console families) as
 // 0 and their scan code, Alt with a letter or digit (Esc-prefixed or with the eighth bit set)
 // as 0 and that key's scan code, typed UTF-8 as code page 437, Backspace as 8 whichever byte
-// the terminal sends.
+// the terminal sends. The key reports of the kitty keyboard protocol (ESC [ code ; modifiers u)
+// give the same key presses as the keys do elsewhere; its Esc, ESC [ 27 u, needs no timeout.
 
 struct DecodeOptions {
   // No more bytes are coming soon (the Esc timeout has passed, or the input has ended): a

@@ -84,19 +84,10 @@ void KeyInput::Discard() {
   if (::isatty(fd_)) ::tcflush(fd_, TCIFLUSH);
 }
 
-std::optional<std::string> KeyInput::ReadAnswer(std::string_view prefix, char terminator,
-                                                TimePoint until) {
+void KeyInput::ReadAnswers(const std::function<bool(std::string& received)>& take,
+                           TimePoint until) {
   std::string received;
-  for (;;) {
-    if (const size_t start = received.find(prefix); start != std::string::npos) {
-      if (const size_t end = received.find(terminator, start + prefix.size());
-          end != std::string::npos) {
-        std::string answer = received.substr(start, end + 1 - start);
-        received.erase(start, end + 1 - start);
-        decoder_.Feed(received, KeyDecoder::Clock::now());
-        return answer;
-      }
-    }
+  while (!take(received)) {
     pollfd fds[1] = {{fd_, POLLIN, 0}};
     const int ready = ended_ ? 0 : ::poll(fds, 1, MillisecondsUntil(until));
     if (ready == 0 || (ready < 0 && errno != EINTR)) break;
@@ -107,7 +98,6 @@ std::optional<std::string> KeyInput::ReadAnswer(std::string_view prefix, char te
     }
   }
   decoder_.Feed(received, KeyDecoder::Clock::now());
-  return std::nullopt;
 }
 
 }  // namespace v5

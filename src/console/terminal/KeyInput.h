@@ -35,9 +35,10 @@ class KeyInput {
              const std::function<void()>& beforeBlocking = {});
   // Forgets what was typed and not yet read.
   void Discard();
-  // Reads bytes until `terminator` follows `prefix`, for at most the time given; returns the
-  // answer from the prefix to the terminator. Every other byte stays for the key decoder.
-  std::optional<std::string> ReadAnswer(std::string_view prefix, char terminator, TimePoint until);
+  // Reads the terminal's answers to questions, for at most the time given: `take` gets every
+  // byte received so far, removes those it takes, and says when it has all it waits for. The
+  // bytes it leaves (keys typed meanwhile) stay for the key decoder.
+  void ReadAnswers(const std::function<bool(std::string& received)>& take, TimePoint until);
 
  private:
   // Reads what is there; false at the end of the input.

@@ -69,11 +69,6 @@ bool DeviceAttributesListSixel(std::string_view answer) {
   return false;
 }
 
-bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textColours) {
-  return !InsideMultiplexer(identity) && textColours != ColourMode::kMonochrome &&
-         !ShowsKittyImages(identity) && !ShowsITerm2Images(identity);
-}
-
 PictureOutput ChoosePictureOutput(const TerminalIdentity& identity,
                                   const std::optional<std::string>& deviceAttributes,
                                   ColourMode textColours, bool utf8) {

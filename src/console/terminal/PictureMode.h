@@ -44,19 +44,9 @@ TerminalIdentity TerminalIdentityFromEnvironment();
 // itself, so neither the device attributes nor the outer terminal's name mean anything.
 bool InsideMultiplexer(const TerminalIdentity& identity);
 
-// The primary device attributes query, and how its answer ("ESC [ ? 63;1;2;4;6 c") starts
-// and ends.
-inline constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
-inline constexpr std::string_view kDeviceAttributesAnswerStart = "\x1b[?";
-inline constexpr char kDeviceAttributesAnswerEnd = 'c';
-
-// Whether the answer lists 4, sixel.
+// Whether the answer to the primary device attributes query ("ESC [ ? 63;1;2;4;6 c") lists 4,
+// sixel.
 bool DeviceAttributesListSixel(std::string_view answer);
-
-// Whether the terminal's answer to the device attributes query can change the choice below:
-// not where the terminal has already named its own image protocol, nor inside a multiplexer,
-// nor without colour.
-bool DeviceAttributesMatter(const TerminalIdentity& identity, ColourMode textColours);
 
 // The best way to show a picture on this terminal. `deviceAttributes` is the answer to the
 // device attributes query, or nothing when the terminal did not answer in time or was not

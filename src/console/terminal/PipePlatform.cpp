@@ -31,7 +31,7 @@ std::optional<KeyPress> PipePlatform::WaitKey() {
 
 void PipePlatform::Pause(int milliseconds) {
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!BreakRequested()) {
+  for (;;) {
     const KeyInput::Event event = keys_.Wait(until, false);
     if (event.kind != KeyInput::Event::Kind::kSignals) return;
     HandleStop(event.signals);
@@ -43,7 +43,7 @@ void PipePlatform::Pause(int milliseconds) {
 void PipePlatform::HandleStop(unsigned events) {
   if ((events & SignalWatch::kStop) == 0) return;
   const bool held = TerminalHeld();
-  RestoreTerminal();
+  RestoreTerminalForStop();
   signals_.StopNow();
   if (held) ReenterRawMode();
 }

@@ -17,6 +17,7 @@ class PipePlatform : public Platform {
   PipePlatform& operator=(const PipePlatform&) = delete;
 
   void Present(const Screen&) override {}
+  void ShowNow() override {}
   std::optional<KeyPress> WaitKey() override;
   void Pause(int milliseconds) override;
   bool BreakRequested() const override;

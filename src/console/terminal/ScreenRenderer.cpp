@@ -18,25 +18,35 @@ uint8_t LookOf(const Cell& cell, ColourMode mode) {
   return ShownAttribute(blank ? MakeAttribute(7, Background(cell.attr)) : cell.attr, mode);
 }
 
+std::string CursorTo(int terminalColumn, int terminalRow) {
+  if (terminalColumn == 1) return "\x1b[" + std::to_string(terminalRow) + "H";
+  return "\x1b[" + std::to_string(terminalRow) + ';' + std::to_string(terminalColumn) + 'H';
+}
+
 }  // namespace
+
+void ScreenRenderer::Place(const ScreenPlacement& placement) {
+  if (placement == placement_) return;
+  placement_ = placement;
+  Invalidate();
+}
 
 void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
   if (cursorRow_ == row && cursorColumn_ == column) return;
   // One byte, or two, where the cursor's place is known: back one column, to the start of the
-  // row, to the start of the next row (never past row 25, so nothing scrolls).
-  if (cursorRow_ > 0 && cursorColumn_ > 0 && column == 1 && row == cursorRow_ + 1) {
+  // terminal's row, to the start of its next row (a row shown, so nothing scrolls).
+  const bool toLeftEdge = placement_.TerminalColumn(column) == 1;
+  if (cursorRow_ > 0 && cursorColumn_ > 0 && toLeftEdge && row == cursorRow_ + 1) {
     out += "\r\n";
-  } else if (cursorRow_ == row && cursorColumn_ > 0 && column == 1) {
+  } else if (cursorRow_ == row && cursorColumn_ > 0 && toLeftEdge) {
     out += '\r';
   } else if (cursorRow_ == row && cursorColumn_ > 1 && column == cursorColumn_ - 1) {
     out += '\b';
   } else if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
     const int gap = column - cursorColumn_;
     out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
-  } else if (column == 1) {
-    out += "\x1b[" + std::to_string(row) + "H";
   } else {
-    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H';
+    out += CursorTo(placement_.TerminalColumn(column), placement_.TerminalRow(row));
   }
   cursorColumn_ = column, cursorRow_ = row;
 }
@@ -62,7 +72,10 @@ int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) co
 }
 
 void ScreenRenderer::ClearFor(std::string& out, const ShownScreen& next) {
-  cursorColumn_ = 1, cursorRow_ = 1;
+  // The clear leaves the terminal's cursor at its top left, which is the screen's only when the
+  // screen stands there.
+  const bool atTopLeft = placement_.column == 1 && placement_.row == 1;
+  cursorColumn_ = atTopLeft ? 1 : 0, cursorRow_ = atTopLeft ? placement_.firstRow : 0;
   // Where the terminal erases in the background colour, the clear paints the blanks of the
   // commonest background at once, and only the other cells need sending.
   std::array<int, 8> blanks{};
@@ -73,7 +86,9 @@ void ScreenRenderer::ClearFor(std::string& out, const ShownScreen& next) {
       static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
   const uint8_t look = ShownAttribute(MakeAttribute(7, static_cast<uint8_t>(common)), mode_);
   const bool erasesAsShown = mode_ != ColourMode::kMonochrome || common == 0;
-  if (!eraseInColour_ || !erasesAsShown || blanks[common] == 0) {
+  // Where the terminal is larger than the screen, the cells around it keep the terminal's own
+  // background, as the title picture's do.
+  if (!eraseInColour_ || !erasesAsShown || blanks[common] == 0 || !placement_.fillsTerminal) {
     out += kResetAndClear;
     attr_.reset();
     return;
@@ -117,7 +132,7 @@ std::string ScreenRenderer::Render(const Screen& screen) {
   }
   const bool full = !shown_;
   if (full) ClearFor(out, next);
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = placement_.firstRow; row <= placement_.lastRow(); ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const int index = (row - 1) * Screen::kColumns + column - 1;
       if (shown_ && (*shown_)[index] == next[index]) continue;
@@ -152,7 +167,9 @@ std::string ScreenRenderer::Render(const Screen& screen) {
     }
   }
   characters_.LeaveAlternate(out);
-  MoveTo(out, screen.cursorColumn(), screen.cursorRow());
+  // A cursor on a row not shown waits at the nearest row that is.
+  MoveTo(out, screen.cursorColumn(),
+         std::clamp(screen.cursorRow(), placement_.firstRow, placement_.lastRow()));
   shown_ = next;
   return out;
 }
@@ -165,12 +182,19 @@ bool ScreenRenderer::HasTextFromCursor(const Screen& screen) {
   return false;
 }
 
-std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode,
-                                          const CharacterSet& characters) {
+std::string ScreenRenderer::RenderCopy(const Screen& screen, ColourMode mode,
+                                       const CharacterSet& characters,
+                                       const ScreenPlacement& placement, int terminalRows,
+                                       std::optional<int> firstFreeRow) {
   CharacterEncoder encoder(characters);
-  std::string out;
+  std::string out = "\x1b[0m";
+  // Line feeds on the terminal's last row push its rows up by as many as the copy needs free.
+  const int feeds =
+      firstFreeRow ? std::max(*firstFreeRow - placement.row, 0) : terminalRows - placement.row + 1;
+  if (feeds > 0) out += CursorTo(1, terminalRows) + std::string(static_cast<size_t>(feeds), '\n');
   std::optional<uint8_t> attr;
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  for (int row = placement.firstRow; row <= placement.lastRow(); ++row) {
+    out += CursorTo(placement.column, placement.TerminalRow(row));
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
       const uint8_t shown = LookOf(cell, mode);
@@ -182,14 +206,11 @@ std::string ScreenRenderer::RenderAsLines(const Screen& screen, ColourMode mode,
     }
     out += "\x1b[0m";
     attr.reset();
-    if (row < Screen::kRows) out += "\r\n";
   }
   encoder.LeaveAlternate(out);
-  out += '\r';
-  if (screen.cursorRow() < Screen::kRows) {
-    out += "\x1b[" + std::to_string(Screen::kRows - screen.cursorRow()) + 'A';
-  }
-  if (screen.cursorColumn() > 1) out += "\x1b[" + std::to_string(screen.cursorColumn() - 1) + 'C';
+  const int cursorRow = std::clamp(screen.cursorRow(), placement.firstRow, placement.lastRow());
+  out +=
+      CursorTo(placement.TerminalColumn(screen.cursorColumn()), placement.TerminalRow(cursorRow));
   // The shell's prompt comes next; where the program's text goes on from the cursor, the prompt
   // starts on the line below instead of covering it.
   if (HasTextFromCursor(screen)) out += "\r\n";

@@ -6,14 +6,15 @@
 #include <string>
 
 #include "console/Screen.h"
+#include "console/terminal/ScreenPlacement.h"
 #include "console/terminal/TerminalCharacters.h"
 #include "console/terminal/TerminalColours.h"
 
 namespace v5 {
 
-// Turns the screen model into the bytes that show it on a terminal, the 80 x 25 cells at the
-// terminal's top left. Remembers what the terminal shows, so that each frame sends only the
-// cells that changed, then puts the terminal's cursor where the model's cursor stands.
+// Turns the screen model into the bytes that show it on a terminal, where the placement puts
+// it. Remembers what the terminal shows, so that each frame sends only the cells that changed,
+// then puts the terminal's cursor where the model's cursor stands.
 class ScreenRenderer {
  public:
   // `eraseInColour`: the terminal erases characters (ECH) in the background colour in force.
@@ -23,6 +24,9 @@ class ScreenRenderer {
 
   ColourMode mode() const { return mode_; }
   const CharacterSet& characterSet() const { return characters_.set(); }
+  // Where the frames go from now on; a new place repaints every cell. The whole terminal at
+  // first.
+  void Place(const ScreenPlacement& placement);
   // The bytes that take the terminal from the last frame to this one. The first frame, and
   // the first after Invalidate, clears the whole terminal and paints every cell.
   std::string Render(const Screen& screen);
@@ -33,12 +37,15 @@ class ScreenRenderer {
     characters_.Forget();
   }
 
-  // The screen as 25 lines printed from wherever the terminal's cursor stands, each ending
-  // in the default colours, and the cursor then put where the model's cursor stands inside
-  // them; when text stands from the cursor onwards, the cursor goes to the start of the next
-  // line instead. For the normal screen after the program ends.
-  static std::string RenderAsLines(const Screen& screen, ColourMode mode,
-                                   const CharacterSet& characters = {});
+  // The screen drawn once more where the placement puts it, for the terminal's normal screen
+  // after the program ends, each row ending in the default colours. What the shell left on the
+  // terminal (of `terminalRows`) is first scrolled up out of its way: the rows from
+  // `firstFreeRow` on hold nothing, or all may when it is not known. The cursor then goes
+  // where the model's cursor stands; when text stands from there onwards, to the start of the
+  // next line instead, where the shell's prompt will not cover it.
+  static std::string RenderCopy(const Screen& screen, ColourMode mode,
+                                const CharacterSet& characters, const ScreenPlacement& placement,
+                                int terminalRows, std::optional<int> firstFreeRow);
   static bool HasTextFromCursor(const Screen& screen);
 
  private:
@@ -61,8 +68,10 @@ class ScreenRenderer {
   ColourMode mode_;
   bool eraseInColour_;
   CharacterEncoder characters_;
+  ScreenPlacement placement_;
   std::optional<ShownScreen> shown_;
-  // What the terminal's cursor and colours are now; 0 and nullopt when not known.
+  // Where the terminal's cursor stands, in screen columns and rows, and its colours; 0 and
+  // nullopt when not known.
   int cursorColumn_ = 0, cursorRow_ = 0;
   std::optional<uint8_t> attr_;
 };

@@ -3,15 +3,19 @@
 #include <string_view>
 #include <vector>
 
+#include "console/KeyCodes.h"
+#include "console/terminal/ScreenPlacement.h"
+
 namespace v5 {
 
 std::string RenderSizeNotice(int columns, int rows) {
   // The sizes stay whole on one line however narrow the terminal.
-  const std::string needed = "80 x 25";
+  const std::string needed = std::to_string(Screen::kColumns) + " x " + std::to_string(kFewestRows);
   const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
   const std::vector<std::string> words = {
-      "The",  "editor", "needs", "a",       "terminal", "of",   needed, "characters.",
-      "This", "one",    "is",    has + ".", "Please",   "make", "it",   "larger."};
+      "The", "editor", "needs",   "a",      "terminal", "of",  needed,    "characters.", "This",
+      "one", "is",     has + ".", "Please", "make",     "it",  "larger,", "or",          "press",
+      "q,",  "Esc",    "or",      "Ctrl-C", "to",       "end", "it",      "without",     "saving."};
   std::vector<std::string> lines(1);
   for (const std::string& word : words) {
     std::string& line = lines.back();
@@ -29,6 +33,10 @@ std::string RenderSizeNotice(int columns, int rows) {
            lines[row - 1].substr(0, static_cast<size_t>(columns > 0 ? columns : 1));
   }
   return out;
+}
+
+bool QuitsFromNotice(uint8_t code) {
+  return code == 'q' || code == 'Q' || code == kEsc || code == kCtrlC;
 }
 
 }  // namespace v5

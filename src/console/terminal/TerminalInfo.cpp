@@ -57,6 +57,7 @@ TerminalInfo ReadTerminalInfo(const char* term, int fd) {
   if (term == nullptr || term[0] == '\0') return info;
   int error = 0;
   if (setupterm(term, fd, &error) != OK) return info;
+  info.movesCursor = !StringCapability("cup").empty();
   info.colours = tigetnum("colors");
   if (info.colours == -2) info.colours = -1;
   info.enterAltScreen = StringCapability("smcup");

@@ -16,6 +16,8 @@ struct TerminalInfo {
   bool erasesInColour = false;
   // The locale's character set, and the terminal's alternate one for line drawing.
   CharacterSet characters;
+  // The entry has cursor addressing (cup), without which no screen can be drawn.
+  bool movesCursor = true;
 };
 
 // Reads the entry for TERM (nullptr or unknown: a plain ANSI terminal of eight colours without

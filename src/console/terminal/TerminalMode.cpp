@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -19,13 +20,14 @@ int gFd = -1;
 termios gSaved{};
 termios gRaw{};
 char gUndo[256];
-size_t gUndoLength = 0;
+volatile sig_atomic_t gUndoLength = 0;
 bool gAtExitRegistered = false;
 
 void WriteUndo() {
+  const size_t length = static_cast<size_t>(gUndoLength);
   size_t done = 0;
-  while (done < gUndoLength) {
-    const ssize_t n = ::write(gFd, gUndo + done, gUndoLength - done);
+  while (done < length) {
+    const ssize_t n = ::write(gFd, gUndo + done, length - done);
     if (n > 0)
       done += static_cast<size_t>(n);
     else if (n < 0 && errno == EINTR)
@@ -33,6 +35,17 @@ void WriteUndo() {
     else
       break;
   }
+}
+
+void GiveBack(bool discardInput) {
+  if (!gHeld) return;
+  gHeld = 0;
+  const int savedErrno = errno;
+  if (!gSilent) WriteUndo();
+  // Not TCSAFLUSH: it waits for the output to drain, which a terminal nobody reads never does.
+  ::tcsetattr(gFd, TCSANOW, &gSaved);
+  if (discardInput) ::tcflush(gFd, TCIFLUSH);
+  errno = savedErrno;
 }
 
 }  // namespace
@@ -53,8 +66,7 @@ bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
   gFd = fd;
   gSaved = saved;
   gRaw = raw;
-  gUndoLength = std::min(undo.size(), sizeof gUndo);
-  std::memcpy(gUndo, undo.data(), gUndoLength);
+  SetUndoBytes(undo);
   gSilent = 0;
   if (!gAtExitRegistered) {
     std::atexit(RestoreTerminal);
@@ -65,6 +77,15 @@ bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo) {
   return true;
 }
 
+void SetUndoBytes(const std::string& undo) {
+  // A signal that comes meanwhile writes nothing rather than half of the bytes.
+  gUndoLength = 0;
+  const size_t length = std::min(undo.size(), sizeof gUndo);
+  std::memcpy(gUndo, undo.data(), length);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gUndoLength = static_cast<sig_atomic_t>(length);
+}
+
 void ReenterRawMode() {
   if (gFd < 0) return;
   gHeld = 1;
@@ -72,12 +93,11 @@ void ReenterRawMode() {
 }
 
 void RestoreTerminal() {
-  if (!gHeld) return;
-  gHeld = 0;
-  const int savedErrno = errno;
-  if (!gSilent) WriteUndo();
-  ::tcsetattr(gFd, TCSANOW, &gSaved);
-  errno = savedErrno;
+  GiveBack(true);
+}
+
+void RestoreTerminalForStop() {
+  GiveBack(false);
 }
 
 void ForgetTerminalOutput() {

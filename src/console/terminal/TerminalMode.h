@@ -11,12 +11,17 @@ namespace v5 {
 // Saves the settings of fd and puts it into raw mode. `undo` is written by RestoreTerminal.
 // Returns false when fd's settings cannot be read (not a terminal).
 bool EnterRawMode(int fd, bool keepKeyboardSignals, const std::string& undo);
+// What RestoreTerminal writes from now on, once the front end has switched on more.
+void SetUndoBytes(const std::string& undo);
 // Puts fd into raw mode again with the settings saved at EnterRawMode, after the terminal was
 // handed back (a stop) or changed behind the program's back.
 void ReenterRawMode();
-// Writes the undo bytes (unless the terminal has gone away) and gives the terminal its saved
-// settings back. Idempotent and async-signal-safe: every way out ends up here.
+// Writes the undo bytes (unless the terminal has gone away), gives the terminal its saved
+// settings back and throws away what was typed and never read, which the shell would otherwise
+// take as its next command. Idempotent and async-signal-safe: every way out ends up here.
 void RestoreTerminal();
+// The same for a stop, after which the program takes the terminal again: keys typed ahead stay.
+void RestoreTerminalForStop();
 // From now on RestoreTerminal writes nothing: the terminal has hung up.
 void ForgetTerminalOutput();
 bool TerminalHeld();

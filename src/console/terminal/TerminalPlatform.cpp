@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "console/terminal/SizeNotice.h"
+#include "console/terminal/TerminalAnswers.h"
 #include "console/terminal/TerminalMode.h"
 
 namespace v5 {
@@ -33,8 +35,10 @@ TerminalCells MeasureTerminal(int fd) {
   return cells;
 }
 
-std::string UndoBytes(const TerminalInfo& info) {
+// The keyboard protocol is taken off on the screen it was put on, before leaving it.
+std::string UndoBytes(const TerminalInfo& info, bool kittyKeyboard) {
   std::string undo = "\x1b[0m";
+  if (kittyKeyboard) undo += kKittyKeyboardOff;
   undo += kBracketedPasteOff;
   undo += info.showCursor;
   undo += info.leaveAltScreen;
@@ -43,15 +47,29 @@ std::string UndoBytes(const TerminalInfo& info) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(int inputFd, int outputFd)
+TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo& info)
     : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) != 0),
-      info_(ReadTerminalInfo(std::getenv("TERM"), outputFd)),
+      info_(info),
       keys_(inputFd, signals_, !inputIsTerminal_),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
               info_.erasesInColour, info_.characters) {
   TakeTerminal();
-  picture_ = PictureDisplay(AskPictureOutput());
+  const StartUpAnswers answers = AskTerminal();
+  PictureOutput output =
+      ChoosePictureOutput(TerminalIdentityFromEnvironment(), answers.deviceAttributes,
+                          frames_.colourMode(), info_.characters.utf8);
+  output.erasesInColour = info_.erasesInColour;
+  picture_ = PictureDisplay(output);
+  // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
+  if (answers.cursorRow && answers.cursorColumn) {
+    firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);
+  }
+  if (answers.kittyKeyboardFlags) {
+    kittyKeyboard_ = true;
+    frames_.Queue(kKittyKeyboardOn);
+    SetUndoBytes(UndoBytes(info_, true));
+  }
 }
 
 TerminalPlatform::~TerminalPlatform() {
@@ -60,34 +78,36 @@ TerminalPlatform::~TerminalPlatform() {
 
 void TerminalPlatform::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
-  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_));
+  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false));
+  // Asked before the switch, the cursor's place is that on the normal screen.
+  if (inputIsTerminal_) frames_.Queue(kCursorPositionQuery);
   frames_.Queue(info_.enterAltScreen);
   frames_.Queue(kBracketedPasteOn);
   frames_.Invalidate();
   CheckSize();
 }
 
-// The answer is read here, before anything waits for keys, and nowhere else; keys typed
-// meanwhile are kept for WaitKey.
-PictureOutput TerminalPlatform::AskPictureOutput() {
-  const TerminalIdentity identity = TerminalIdentityFromEnvironment();
-  std::optional<std::string> attributes;
-  if (inputIsTerminal_ && DeviceAttributesMatter(identity, frames_.colourMode())) {
+// The answers are read here, before anything waits for keys, and nowhere else; keys typed
+// meanwhile are kept for WaitKey. Where the keys do not come from the terminal, nothing can
+// be asked.
+StartUpAnswers TerminalPlatform::AskTerminal() {
+  StartUpAnswers answers;
+  if (inputIsTerminal_) {
+    frames_.Queue(kKittyKeyboardQuery);
     frames_.Queue(kDeviceAttributesQuery);
-    Write(frames_.TakeFrame());
-    if (!gone_) {
-      attributes = keys_.ReadAnswer(kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd,
-                                    KeyDecoder::Clock::now() + kAnswerWait);
-    }
   }
-  PictureOutput output =
-      ChoosePictureOutput(identity, attributes, frames_.colourMode(), info_.characters.utf8);
-  output.erasesInColour = info_.erasesInColour;
-  return output;
+  Write(frames_.TakeFrame());
+  if (inputIsTerminal_ && !gone_) {
+    keys_.ReadAnswers([&](std::string& received) { return TakeStartUpAnswers(received, answers); },
+                      KeyDecoder::Clock::now() + kAnswerWait);
+  }
+  return answers;
 }
 
 void TerminalPlatform::CheckSize() {
   const TerminalCells size = MeasureTerminal(outputFd_);
+  // A new size may have moved what the shell left on the normal screen.
+  firstFreeRow_.reset();
   frames_.Resize(size.columns, size.rows);
   // The picture is drawn again, at the new size, with the next frame; a terminal too small
   // keeps its notice until it has grown.
@@ -133,26 +153,24 @@ void TerminalPlatform::Present(const Screen& screen) {
 }
 
 bool TerminalPlatform::BreakRequested() const {
-  return SignalWatch::BreakRequested() || gone_;
+  return SignalWatch::BreakRequested() || gone_ || quitFromNotice_;
 }
 
 void TerminalPlatform::HandleSignals(unsigned events) {
-  if (events & SignalWatch::kHangUp) {
-    gone_ = true;
-    ForgetTerminalOutput();
-  }
   if (gone_) return;
   if (events & SignalWatch::kStop) {
-    RestoreTerminal();
+    RestoreTerminalForStop();
     signals_.StopNow();
     events |= SignalWatch::kContinue;
   }
   if (events & SignalWatch::kContinue) {
-    // The shell may have changed the terminal while the program was stopped.
-    RestoreTerminal();
+    // The shell may have changed the terminal while the program was stopped, and written on
+    // its normal screen.
+    RestoreTerminalForStop();
     ReenterRawMode();
     frames_.Queue(info_.enterAltScreen);
     frames_.Queue(kBracketedPasteOn);
+    if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
     CheckSize();
   }
   if (events & SignalWatch::kResize) CheckSize();
@@ -166,8 +184,13 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
     const KeyInput::Event event = keys_.Wait(std::nullopt, true, [this] { Flush(); });
     switch (event.kind) {
       case KeyInput::Event::Kind::kKey:
-        // Keys typed while the screen cannot be seen are not acted on.
+        // Keys typed while the screen cannot be seen are not acted on, but for those that
+        // end the program from the notice: a terminal that cannot grow is no trap.
         if (!frames_.tooSmall()) return event.key;
+        if (QuitsFromNotice(event.key.code)) {
+          quitFromNotice_ = true;
+          return std::nullopt;
+        }
         break;
       case KeyInput::Event::Kind::kSignals:
         HandleSignals(event.signals);
@@ -186,10 +209,13 @@ std::optional<KeyPress> TerminalPlatform::WaitKey() {
   return std::nullopt;
 }
 
-void TerminalPlatform::Pause(int milliseconds) {
+void TerminalPlatform::ShowNow() {
   Flush();
+}
+
+void TerminalPlatform::Pause(int milliseconds) {
   const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!BreakRequested()) {
+  for (;;) {
     const KeyInput::Event event = keys_.Wait(until, false);
     if (event.kind != KeyInput::Event::Kind::kSignals) return;
     HandleSignals(event.signals);
@@ -235,7 +261,7 @@ void TerminalPlatform::FinishOverPicture() {
 void TerminalPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
-  if (gone_ || SignalWatch::HungUp()) {
+  if (gone_) {
     ForgetTerminalOutput();
     RestoreTerminal();
     return;
@@ -253,7 +279,7 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
   frames_.DropQueued();
   RestoreTerminal();
   // Leaving the alternate screen uncovered the normal one: print the last screen there.
-  Write(frames_.LastScreenAsLines(lastScreen));
+  Write(frames_.LastScreenAsLines(lastScreen, firstFreeRow_));
 }
 
 }  // namespace v5

@@ -13,7 +13,6 @@ namespace v5 {
 namespace {
 
 volatile sig_atomic_t gBreak = 0;
-volatile sig_atomic_t gHangUp = 0;
 int gPipe[2] = {-1, -1};
 bool gInstalled = false;
 
@@ -24,11 +23,7 @@ struct sigaction gPrevious[sizeof kWatched / sizeof kWatched[0] + sizeof kFatal 
 
 void OnSignal(int signo) {
   const int savedErrno = errno;
-  if (signo == SIGINT || signo == SIGTERM) gBreak = 1;
-  if (signo == SIGHUP) {
-    gHangUp = 1;
-    gBreak = 1;
-  }
+  if (signo == SIGINT || signo == SIGTERM || signo == SIGHUP) gBreak = 1;
   const unsigned char byte = static_cast<unsigned char>(signo);
   [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
   errno = savedErrno;
@@ -40,18 +35,33 @@ void OnFatalSignal(int signo) {
   ::raise(signo);
 }
 
-void SetNonBlockingCloseOnExec(int fd) {
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+// A blocking end would stall a handler on a full pipe, or Take on an empty one.
+bool SetNonBlockingCloseOnExec(const SignalPipeCalls& calls, int fd) {
+  const int flags = calls.control(fd, F_GETFL);
+  return flags >= 0 && calls.control(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+         calls.control(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
+
+void OpenPipe(const SignalPipeCalls& calls) {
+  if (calls.makePipe(gPipe) != 0) throw SignalPipeError{SignalPipeError::Step::kCreate, errno};
+  if (!SetNonBlockingCloseOnExec(calls, gPipe[0]) || !SetNonBlockingCloseOnExec(calls, gPipe[1])) {
+    const int error = errno;
+    ::close(gPipe[0]);
+    ::close(gPipe[1]);
+    gPipe[0] = gPipe[1] = -1;
+    throw SignalPipeError{SignalPipeError::Step::kSetFlags, error};
+  }
+}
+
+constexpr SignalPipeCalls kSystemCalls{::pipe, ::fcntl};
 
 }  // namespace
 
-SignalWatch::SignalWatch() {
+SignalWatch::SignalWatch() : SignalWatch(kSystemCalls) {}
+
+SignalWatch::SignalWatch(const SignalPipeCalls& calls) {
   if (gInstalled) throw std::logic_error("one signal watch at a time");
-  if (::pipe(gPipe) != 0) throw std::runtime_error("no pipe for the signals");
-  SetNonBlockingCloseOnExec(gPipe[0]);
-  SetNonBlockingCloseOnExec(gPipe[1]);
+  OpenPipe(calls);
   size_t slot = 0;
   for (int signo : kWatched) {
     struct sigaction action {};
@@ -93,10 +103,8 @@ unsigned SignalWatch::Take() {
       switch (bytes[i]) {
         case SIGINT:
         case SIGTERM:
-          events |= kBreak;
-          break;
         case SIGHUP:
-          events |= kHangUp | kBreak;
+          events |= kBreak;
           break;
         case SIGWINCH:
           events |= kResize;
@@ -117,9 +125,6 @@ unsigned SignalWatch::Take() {
 
 bool SignalWatch::BreakRequested() {
   return gBreak != 0;
-}
-bool SignalWatch::HungUp() {
-  return gHangUp != 0;
 }
 
 void SignalWatch::StopNow() {

@@ -2,6 +2,19 @@
 
 namespace v5 {
 
+// The pipe that carries the signals to the waits could not be set up: no wait could then
+// notice a break, so the program cannot run. `systemError` is the failing call's errno.
+struct SignalPipeError {
+  enum class Step { kCreate, kSetFlags } step;
+  int systemError;
+};
+
+// The system calls that set the pipe up; tests put failing ones in their place.
+struct SignalPipeCalls {
+  int (*makePipe)(int fds[2]);
+  int (*control)(int fd, int command, ...);
+};
+
 // The signals the program answers. Their handlers only set a flag and write the signal's
 // number to a pipe, which the waits watch beside the keyboard; the waiting code does the rest.
 // The fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT) restore the terminal
@@ -10,14 +23,17 @@ class SignalWatch {
  public:
   // What arrived since the last Take.
   enum Event : unsigned {
-    kBreak = 1,      // SIGINT or SIGTERM: Ctrl-Break
-    kHangUp = 2,     // SIGHUP: the terminal is gone (also a break)
+    // SIGINT, SIGTERM or SIGHUP: Ctrl-Break. A hang-up need not mean that the terminal is
+    // gone (an ssh client that detaches sends one too): whether it is shows when it is written.
+    kBreak = 1,
     kResize = 4,     // SIGWINCH
     kStop = 8,       // SIGTSTP: give the terminal back, then stop
     kContinue = 16,  // SIGCONT: take the terminal again and repaint
   };
 
+  // Throws SignalPipeError when the pipe cannot be made, or made non-blocking.
   SignalWatch();
+  explicit SignalWatch(const SignalPipeCalls& calls);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
@@ -28,7 +44,6 @@ class SignalWatch {
   unsigned Take();
   // Set from the first SIGINT, SIGTERM or SIGHUP on; never cleared.
   static bool BreakRequested();
-  static bool HungUp();
   // Stops the process as SIGTSTP would have, and returns when it continues.
   void StopNow();
 };

@@ -47,14 +47,38 @@ TEST(FrameBuilderTest, TerminalTooSmallGetsTheNoticeAndOneRequestToGrow) {
   frames.Resize(60, 20);
   EXPECT_TRUE(frames.tooSmall());
   EXPECT_EQ(frames.TakeFrame(), "\x1b[8;25;80t" + RenderSizeNotice(60, 20));
-  frames.Resize(100, 24);  // still too low; asked once is enough
-  EXPECT_EQ(frames.TakeFrame(), RenderSizeNotice(100, 24));
-  EXPECT_EQ(frames.LastScreenAsLines(menu), "");
+  frames.Resize(100, 23);  // still too low; asked once is enough
+  EXPECT_EQ(frames.TakeFrame(), RenderSizeNotice(100, 23));
+  EXPECT_EQ(frames.LastScreenAsLines(menu, std::nullopt), "");
   EXPECT_EQ(frames.LastFrameInPlace(menu), "");
-  // Large enough again: the whole screen over the notice.
-  frames.Resize(80, 25);
+  // Large enough again: the whole screen over the notice; 24 rows are enough.
+  frames.Resize(80, 24);
   EXPECT_FALSE(frames.tooSmall());
+  EXPECT_TRUE(frames.TakeFrame().starts_with("\x1b[0m\x1b[H\x1b[2J"));
+  frames.Resize(80, 25);
   EXPECT_EQ(frames.TakeFrame(), WholeFrame(menu));
+}
+
+// The frames follow the screen's place on the terminal: in the middle of a larger one, and on
+// one of 24 rows up by a row while row 25 holds something.
+TEST(FrameBuilderTest, FramesGoWhereTheScreenIsPlaced) {
+  FrameBuilder frames(kMode, false);
+  Screen screen = WithText(35, 10, "Main  Menu");
+  screen.MoveCursor(1, 1);
+  frames.ShowScreen(screen);
+  frames.Resize(100, 30);
+  const std::string blanks(34, ' ');
+  EXPECT_NE(frames.TakeFrame().find("\x1b[12;11H" + blanks + "Main  Menu"), std::string::npos);
+  frames.Resize(80, 24);
+  frames.TakeFrame();
+  screen.MoveCursor(1, 25);
+  screen.Put('x');
+  frames.ShowScreen(screen);
+  // A new place repaints it all: row 10 is now the terminal's row 9.
+  const std::string moved = frames.TakeFrame();
+  EXPECT_TRUE(moved.starts_with("\x1b[0m\x1b[H\x1b[2J")) << moved;
+  EXPECT_NE(moved.find("\x1b[9H" + blanks + "Main  Menu"), std::string::npos) << moved;
+  EXPECT_NE(moved.find("x"), std::string::npos);
 }
 
 TEST(FrameBuilderTest, LastFrameInPlaceLeavesTheCursorOffTextThatFollowsIt) {
@@ -68,17 +92,6 @@ TEST(FrameBuilderTest, LastFrameInPlaceLeavesTheCursorOffTextThatFollowsIt) {
   // The cursor down to the empty line below, where it stays.
   closing.MoveCursor(1, 25);
   EXPECT_EQ(frames.LastFrameInPlace(closing), "\r\n");
-}
-
-TEST(FrameBuilderTest, LastScreenAsLinesStartsAtColumnOneOfAFreshLine) {
-  const Screen closing = WithText(1, 24, "Runtime error");
-  for (int columns : {80, 100}) {
-    FrameBuilder frames(kMode, false);
-    frames.Resize(columns, 30);
-    // Blanks that wrap only from past the first column, then the start of the line.
-    EXPECT_EQ(frames.LastScreenAsLines(closing),
-              std::string(columns - 1, ' ') + '\r' + ScreenRenderer::RenderAsLines(closing, kMode));
-  }
 }
 
 }  // namespace

@@ -216,5 +216,52 @@ TEST(KeyDecoderTest, ZeroByteIsCtrlAtInAPasteToo) {
   EXPECT_EQ(Codes("\x1b[200~a\0b\x1b[201~"s), (std::vector<int>{'a', 0, 3, 'b'}));
 }
 
+// What terminals speaking the kitty keyboard protocol send once it is on: the same PC key
+// presses as the keys give elsewhere, and nothing for what the PC has no key for.
+TEST(KeyDecoderTest, KittyKeyboardReportsGiveThePcKeys) {
+  RunTable({
+      {"kitty", "Esc", "\x1b[27u", {27}},
+      {"kitty", "Ctrl-C", "\x1b[99;5u", {3}},
+      {"kitty", "Ctrl-A", "\x1b[97;5u", {1}},
+      {"kitty", "Ctrl-Shift-A", "\x1b[97;6u", {1}},
+      {"kitty", "Ctrl-Space", "\x1b[32;5u", {0, 3}},
+      {"kitty", "Ctrl-[", "\x1b[91;5u", {27}},
+      {"kitty", "Ctrl-1", "\x1b[49;5u", {'1'}},
+      {"kitty", "Alt-X", "\x1b[120;3u", {0, 45}},
+      {"kitty", "Alt-1", "\x1b[49;3u", {0, 120}},
+      {"kitty", "Alt-Shift-Q", "\x1b[113;4u", {0, 16}},
+      {"kitty", "Alt-. (no PC code)", "\x1b[46;3u", {'.'}},
+      {"kitty", "Shift-A", "\x1b[97;2u", {'A'}},
+      {"kitty", "Shift-Enter", "\x1b[13;2u", {13}},
+      {"kitty", "Shift-Tab", "\x1b[9;2u", {0, 15}},
+      {"kitty", "Ctrl-Backspace", "\x1b[127;5u", {8}},
+      {"kitty", "Ctrl-A, Num Lock on", "\x1b[97;133u", {1}},
+      {"kitty", "keypad Enter", "\x1b[57414u", {13}},
+      {"kitty", "keypad 7", "\x1b[57406u", {'7'}},
+      {"kitty", "keypad Left", "\x1b[57417u", {0, 75}},
+      {"kitty", "Ctrl keypad Left", "\x1b[57417;5u", {0, 115}},
+      {"kitty", "keypad PgDn", "\x1b[57422u", {0, 81}},
+      {"kitty", "e acute", "\x1b[233u", {130}},
+      {"kitty", "alternate keys", "\x1b[97:65;5u", {1}},
+      {"kitty", "F1", "\x1b[P", {0, 59}},
+      {"kitty", "F3", "\x1b[13~", {0, 61}},
+      {"kitty", "key release", "\x1b[97;5:3u", {}},
+      {"kitty", "Super-A", "\x1b[97;9u", {}},
+      {"kitty", "Caps Lock", "\x1b[57358u", {}},
+      {"kitty", "the answer to its query", "\x1b[?1u", {}},
+  });
+}
+
+// Its Esc is a whole sequence: no waiting for more bytes, as a lone Esc byte needs.
+TEST(KeyDecoderTest, KittyEscActsAtOnce) {
+  KeyDecoder decoder;
+  const TimePoint start{};
+  decoder.Feed("\x1b[27u", start);
+  EXPECT_EQ(decoder.Next(start), Character(kEsc));
+  decoder.Feed("\x1b", start);
+  EXPECT_FALSE(decoder.Next(start).has_value());
+  EXPECT_EQ(decoder.Next(start + KeyDecoder::kEscTimeout), Character(kEsc));
+}
+
 }  // namespace
 }  // namespace v5

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "console/terminal/KeyInput.h"
+#include "console/terminal/TerminalAnswers.h"
 
 namespace v5 {
 namespace {
@@ -29,12 +30,20 @@ class KeyInputTest : public ::testing::Test {
   SignalWatch signals_;
 };
 
-TEST_F(KeyInputTest, AnswerToAQueryLeavesTheKeysTypedMeanwhile) {
+// Takes the start-up answers, as the terminal front end does.
+bool ReadStartUpAnswers(KeyInput& input, StartUpAnswers& answers, std::chrono::milliseconds wait) {
+  input.ReadAnswers([&](std::string& received) { return TakeStartUpAnswers(received, answers); },
+                    KeyDecoder::Clock::now() + wait);
+  return answers.deviceAttributes.has_value();
+}
+
+TEST_F(KeyInputTest, AnswersToQueriesLeaveTheKeysTypedMeanwhile) {
   KeyInput input(pipe_[0], signals_, false);
-  Write("a\x1b[?64;1;2;6cb");
-  const auto answer = input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 1s);
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(*answer, "\x1b[?64;1;2;6c");
+  Write("a\x1b[?1u\x1b[?64;1;2;6cb");
+  StartUpAnswers answers;
+  ASSERT_TRUE(ReadStartUpAnswers(input, answers, 1s));
+  EXPECT_EQ(answers.deviceAttributes, "\x1b[?64;1;2;6c");
+  EXPECT_EQ(answers.kittyKeyboardFlags, 1);
   EXPECT_EQ(input.Wait(std::nullopt).key, Character('a'));
   EXPECT_EQ(input.Wait(std::nullopt).key, Character('b'));
 }
@@ -45,7 +54,8 @@ TEST_F(KeyInputTest, KeyKeptByAQueryWhileDrawingEndsTheWait) {
   // return that key rather than block on an input that now holds nothing.
   const auto draw = [&] {
     Write("z\x1b[?1;2c");
-    ASSERT_TRUE(input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 1s));
+    StartUpAnswers answers;
+    ASSERT_TRUE(ReadStartUpAnswers(input, answers, 1s));
   };
   ::alarm(10);  // a wait that blocks for ever ends the test here, as a failure
   const KeyInput::Event event = input.Wait(std::nullopt, true, draw);
@@ -57,7 +67,8 @@ TEST_F(KeyInputTest, KeyKeptByAQueryWhileDrawingEndsTheWait) {
 TEST_F(KeyInputTest, QueryWithoutAnswerTimesOutAndKeepsTheKeys) {
   KeyInput input(pipe_[0], signals_, false);
   Write("x");
-  EXPECT_FALSE(input.ReadAnswer("\x1b[?", 'c', KeyDecoder::Clock::now() + 30ms));
+  StartUpAnswers answers;
+  EXPECT_FALSE(ReadStartUpAnswers(input, answers, 30ms));
   EXPECT_EQ(input.Wait(std::nullopt).key, Character('x'));
 }
 

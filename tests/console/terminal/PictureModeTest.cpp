@@ -78,25 +78,6 @@ TEST(PictureModeTest, SixelIsReadFromTheAttributeList) {
   EXPECT_FALSE(DeviceAttributesListSixel(""));
 }
 
-TEST(PictureModeTest, TerminalIsAskedExactlyWhenItsAnswerCanChangeTheChoice) {
-  const TerminalIdentity identities[] = {
-      {"xterm-256color", "", ""},       {"linux", "", ""},
-      {"xterm-kitty", "", ""},          {"xterm-256color", "WezTerm", ""},
-      {"screen-256color", "", ""},      {"xterm", "", "/tmp/tmux-0/default,1,0"},
-      {"xterm-ghostty", "ghostty", ""}, {"", "", ""},
-  };
-  for (const TerminalIdentity& identity : identities) {
-    for (ColourMode text : {ColourMode::kTrueColour, ColourMode::kAnsi256, ColourMode::kAnsi16,
-                            ColourMode::kAnsi8, ColourMode::kMonochrome}) {
-      const bool changes = ChoosePictureOutput(identity, kXtermVt340, text, true) !=
-                           ChoosePictureOutput(identity, std::nullopt, text, true);
-      EXPECT_EQ(DeviceAttributesMatter(identity, text), changes)
-          << "TERM=" << identity.term << " TERM_PROGRAM=" << identity.termProgram
-          << " TMUX=" << identity.tmux << " text colours " << static_cast<int>(text);
-    }
-  }
-}
-
 TEST(PictureModeTest, OnlyMultiplexersCountAsSuch) {
   EXPECT_TRUE(InsideMultiplexer({"xterm", "", "/tmp/tmux-1000/default,42,0"}));
   EXPECT_TRUE(InsideMultiplexer({"screen.xterm-256color", "", ""}));

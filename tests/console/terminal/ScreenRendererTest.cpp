@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "console/Screen.h"
+#include "console/terminal/ScreenPlacement.h"
 #include "console/terminal/ScreenRenderer.h"
 
 namespace v5 {
@@ -64,14 +68,58 @@ TEST(ScreenRendererTest, CodeZeroIsABlankAndInvalidateRepaints) {
   EXPECT_TRUE(renderer.Render(next).starts_with("\x1b[0m\x1b[H\x1b[2J"));
 }
 
-TEST(ScreenRendererTest, LinesForTheNormalScreenPutTheCursorBack) {
+// In the middle of a larger terminal the shortcuts to the terminal's first column are no
+// moves to the screen's: every place is the screen's own.
+TEST(ScreenRendererTest, PlacedScreenIsDrawnAtItsOffsets) {
+  ScreenRenderer renderer(ColourMode::kAnsi16);
+  renderer.Place(PlaceScreen(100, 30, Screen{}));
+  const std::string first = renderer.Render(Screen{});
+  EXPECT_TRUE(first.starts_with("\x1b[0m\x1b[H\x1b[2J\x1b[3;11H")) << first;
+  EXPECT_TRUE(first.ends_with("\x1b[3;11H")) << first;
+  Screen next = WithText(1, 5, "ab", MakeAttribute(7, 0));
+  next.MoveCursor(1, 6);
+  EXPECT_EQ(renderer.Render(next), "\x1b[7;11Hab\x1b[8;11H");
+  next.MoveCursor(1, 5);
+  EXPECT_EQ(renderer.Render(next), "\x1b[7;11H");
+  // The same place again changes nothing; another repaints.
+  renderer.Place(PlaceScreen(100, 30, next));
+  EXPECT_EQ(renderer.Render(next), "");
+  renderer.Place(PlaceScreen(80, 25, next));
+  EXPECT_TRUE(renderer.Render(next).starts_with("\x1b[0m\x1b[H\x1b[2J"));
+}
+
+TEST(ScreenRendererTest, CopyForTheNormalScreenStandsWhereTheScreenWasDrawn) {
   Screen screen = WithText(1, 3, "^C", MakeAttribute(7, 0));
-  screen.EndLine();  // the cursor stands at column 1 of row 4
   screen.MoveCursor(5, 4);
-  const std::string out = ScreenRenderer::RenderAsLines(screen, ColourMode::kAnsi16);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
-  EXPECT_NE(out.find("\r\n\x1b[0;37;40m^C"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("\x1b[0m\r\x1b[21A\x1b[4C"));
+  const ScreenPlacement whole = PlaceScreen(80, 25, screen);
+  const ScreenPlacement centred = PlaceScreen(100, 30, screen);  // column 11, row 3
+  struct Case {
+    const char* what;
+    ScreenPlacement placement;
+    int terminalRows;
+    std::optional<int> firstFreeRow;
+    std::string start;  // what goes before the first row
+    std::string caret;  // where "^C" is drawn
+    std::string end;    // the cursor
+  } const cases[] = {
+      // Not known where the shell's text ends: every row is pushed up.
+      {"whole", whole, 25, std::nullopt, "\x1b[25H" + std::string(25, '\n') + "\x1b[1H", "\x1b[3H",
+       "\x1b[4;5H"},
+      {"shell text above", centred, 30, 2, "\x1b[3;11H", "\x1b[5;11H", "\x1b[6;15H"},
+      {"shell text over it", centred, 30, 10, "\x1b[30H" + std::string(7, '\n') + "\x1b[3;11H",
+       "\x1b[5;11H", "\x1b[6;15H"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, {}, c.placement,
+                                                       c.terminalRows, c.firstFreeRow);
+    EXPECT_TRUE(out.starts_with("\x1b[0m" + c.start)) << c.what << ": " << out;
+    EXPECT_NE(out.find(c.caret + "\x1b[0;37;40m^C"), std::string::npos) << c.what;
+    EXPECT_TRUE(out.ends_with("\x1b[0m" + c.end)) << c.what << ": " << out;
+  }
+  // Text from the cursor on: the shell's prompt goes to the next line.
+  screen.MoveCursor(1, 3);
+  EXPECT_TRUE(ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, {}, whole, 25, 1)
+                  .ends_with("\x1b[3H\r\n"));
 }
 
 }  // namespace

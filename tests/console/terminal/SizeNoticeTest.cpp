@@ -23,7 +23,7 @@ TEST(SizeNoticeTest, NamesBothSizesAndFitsTheTerminal) {
     int columns, rows;
     const char* has;
   } const cases[] = {
-      {80, 24, "80 x 24"}, {79, 40, "79 x 40"}, {30, 10, "30 x 10"}, {16, 12, "16 x 12"}};
+      {80, 23, "80 x 23"}, {79, 40, "79 x 40"}, {30, 10, "30 x 10"}, {16, 12, "16 x 12"}};
   for (const auto& c : cases) {
     const std::string notice = RenderSizeNotice(c.columns, c.rows);
     EXPECT_TRUE(notice.starts_with("\x1b[0m\x1b[H\x1b[2J"));
@@ -34,8 +34,9 @@ TEST(SizeNoticeTest, NamesBothSizesAndFitsTheTerminal) {
       EXPECT_LE(static_cast<int>(line.size()), c.columns) << line;
       text += line + ' ';
     }
-    EXPECT_NE(text.find("80 x 25"), std::string::npos) << text;
+    EXPECT_NE(text.find("80 x 24"), std::string::npos) << text;
     EXPECT_NE(text.find(c.has), std::string::npos) << text;
+    EXPECT_NE(text.find("q, Esc or Ctrl-C"), std::string::npos) << text;
   }
 }
 

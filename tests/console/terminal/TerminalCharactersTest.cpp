@@ -74,7 +74,8 @@ TEST(CharacterEncoderTest, RendererLeavesTheNormalSetAndSendsNothingTwice) {
   EXPECT_TRUE(IsAsciiOnly(first));
   EXPECT_EQ(renderer.Render(screen), "");
   // Lines for the normal screen come back in the normal set too.
-  const std::string lines = ScreenRenderer::RenderAsLines(screen, ColourMode::kAnsi16, kXterm);
+  const std::string lines = ScreenRenderer::RenderCopy(screen, ColourMode::kAnsi16, kXterm,
+                                                       ScreenPlacement{}, 25, std::nullopt);
   EXPECT_NE(lines.find("\x1b(0qq\x1b(Bx"), std::string::npos);
 }
 
