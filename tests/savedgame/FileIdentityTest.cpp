@@ -131,11 +131,13 @@ TEST_F(FileIdentityTest, AFileOfAnotherUserIsWrittenInPlaceByAnOrdinaryUser) {
 TEST_F(FileIdentityTest, WhereTheIdentityCannotBeGivenTheFileIsWrittenInPlace) {
   struct Case {
     Operation operation;
-    bool needsAnotherOwner;  // the owner is changed only where it differs
+    bool needsAnotherOwner;  // the owner is changed only where it differs; last, as it may skip
   };
   for (const Case& c :
        {Case{Operation::kListAttributes, false}, Case{Operation::kChangeOwner, true}}) {
-    if (c.needsAnotherOwner && !test::CanActAsOtherUsers()) continue;
+    if (c.needsAnotherOwner && !test::CanActAsOtherUsers()) {
+      GTEST_SKIP() << "the owner's case needs a privileged user, who can give a file away";
+    }
     dir.WriteFile("saved.gam", bytes);
     if (c.needsAnotherOwner) {
       ASSERT_EQ(::chown("saved.gam", test::kOtherUser, test::kOtherGroup), 0);

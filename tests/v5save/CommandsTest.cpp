@@ -473,7 +473,9 @@ TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
   refused("a directory");
   std::filesystem::remove("saved.gam.bak");
 
-  if (::geteuid() != 0) return;  // only a privileged user can give the file to another
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "the rest needs a privileged user, who can give a file to another";
+  }
   dir.WriteFile("saved.gam.bak", secret);
   ASSERT_EQ(::chown("saved.gam.bak", 65534, 65534), 0);
   refused("a file of another user");
