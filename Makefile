@@ -71,7 +71,9 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS; not part of `test`.
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, from its seeds in
+# fuzz/seeds/NAME, with its dictionary fuzz/NAME.dict and the options in fuzz/NAME.flags where
+# they exist; not part of `test`.
 FUZZ_BUILD := build/fuzz
 FUZZ_SECONDS ?= 30
 fuzz: deps
@@ -81,7 +83,8 @@ fuzz: deps
 	  name=$$(basename $$fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  dict=; if [ -f fuzz/$$name.dict ]; then dict=-dict=fuzz/$$name.dict; fi; \
 	  seeds=; if [ -d fuzz/seeds/$$name ]; then seeds=fuzz/seeds/$$name; fi; \
-	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict \
+	  flags=; if [ -f fuzz/$$name.flags ]; then flags=$$(cat fuzz/$$name.flags); fi; \
+	  $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/ $$dict $$flags \
 	    $(FUZZ_BUILD)/corpus/$$name $$seeds; \
 	done
 

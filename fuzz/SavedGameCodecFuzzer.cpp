@@ -1,7 +1,9 @@
 // Any 4192 bytes must unpack and pack back to exactly the same bytes, whatever the working
 // tables held before the load (every table is overwritten), and unpacking the packed bytes
-// again must give the same tables. Inputs shorter than a saved game are padded with zeros;
-// the interpreted fields all lie in the first 690 bytes, so short inputs reach them all.
+// again must give the same tables. Inputs shorter than a saved game are padded with zeros.
+// `make fuzz` lets inputs grow to the whole 4192 bytes (libFuzzer would stop at 4096) and
+// starts from saves of the game's own shape (fuzz/seeds/). The codec has hardly a branch to
+// cover, so the corpus grows by the values compared instead (fuzz/saved-game-codec.flags).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

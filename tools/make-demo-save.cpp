@@ -5,9 +5,10 @@
 #include <string>
 
 #include "savedgame/Codec.h"
+#include "savedgame/FileReplacement.h"
+#include "savedgame/FileSystem.h"
 #include "savedgame/Layout.h"
 #include "savedgame/RunTimeError.h"
-#include "savedgame/SavedGameFile.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   }
   v5::PosixFileSystem files;
   try {
-    v5::WriteSavedGameFile(files, argv[1], MakeDemoGame().buffer);
+    v5::WriteWholeFile(files, argv[1], MakeDemoGame().buffer, v5::FileRole::kSavedGameSave);
   } catch (const v5::RunTimeError& error) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[1],
                  v5::DescribeErrorNumber(error.number));

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,13 +32,40 @@ class OpenFile {
     fd_ = -1;
     return result;
   }
+  // Hands the descriptor over to the caller, who closes it.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   FileSystem& files_;
   int fd_;
 };
 
-[[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError);
+[[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError,
+                                    FileLeft left = FileLeft::kAsItWas);
+
+// Whether two descriptions are of one file: the same device and inode.
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why FileSystem::Lock refused: another holds the lock, or the file system keeps none.
+inline bool LockHeldByAnother(int error) {
+  return error == EWOULDBLOCK || error == EAGAIN;
+}
+inline bool NoLocksKept(int error) {
+  return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// What separates the parts of a path.
+#ifdef _WIN32
+inline constexpr const char* kPathSeparators = "/\\";
+#else
+inline constexpr const char* kPathSeparators = "/";
+#endif
+
+// The directory that holds `path` ("." for a bare name) and the last part of the path.
+std::string DirectoryOf(const std::string& path);
+std::string NameOf(const std::string& path);
 
 // A file without any write permission is what DOS called read-only; the system may still
 // let a privileged user write it, but the editor refuses it as it always did.
@@ -49,9 +77,17 @@ inline bool IsReadOnly(const struct stat& info) {
 // file is refused as it always was; for viewing, for reading alone.
 enum class FileAccess { kEditing, kViewing };
 
-// Opens an existing file to be read; a directory is refused, and so is a read-only file for
-// editing. Throws RunTimeError for `role`.
-OpenFile OpenToRead(FileSystem& files, const std::string& path, FileRole role, FileAccess access);
+// Opens an existing file to be read. Only a regular file is taken, after following symbolic
+// links: a directory, a FIFO or a device is refused as access denied, without waiting for a
+// FIFO's other end. A read-only file is refused for editing too. Throws RunTimeError for
+// `role`.
+// `info`, if given, receives the file's status.
+OpenFile OpenToRead(FileSystem& files, const std::string& path, FileRole role, FileAccess access,
+                    struct stat* info = nullptr);
+
+// Fills `into` from the open file's first byte. Throws RunTimeError for `role`: a file too
+// short gives error 100, with the bytes it holds already at the front of `into`.
+void ReadStart(FileSystem& files, int fd, FileRole role, std::span<uint8_t> into);
 
 // Opens an existing file, fills `into` from the file's first byte and closes it; bytes after
 // those are never read. Throws RunTimeError for `role`. A file too short gives error 100,
@@ -59,7 +95,10 @@ OpenFile OpenToRead(FileSystem& files, const std::string& path, FileRole role, F
 void ReadFileStart(FileSystem& files, const std::string& path, FileRole role,
                    std::span<uint8_t> into, FileAccess access);
 
-// Opens an existing file for viewing and reads all of it. Throws RunTimeError for `role`.
-std::vector<uint8_t> ReadWholeFile(FileSystem& files, const std::string& path, FileRole role);
+// Opens an existing file for viewing and reads all of it, or its first `limit` + 1 bytes where it
+// holds more than `limit`, so that the caller can tell it is too long. Throws RunTimeError for
+// `role`.
+std::vector<uint8_t> ReadWholeFile(FileSystem& files, const std::string& path, FileRole role,
+                                   size_t limit = SIZE_MAX);
 
 }  // namespace v5

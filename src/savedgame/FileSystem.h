@@ -1,34 +1,94 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace v5 {
 
+// Open flags that not every system's <fcntl.h> has. Where a system lacks one it is 0 and means
+// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links.
+#ifdef O_NONBLOCK
+inline constexpr int kOpenNonBlocking = O_NONBLOCK;
+#else
+inline constexpr int kOpenNonBlocking = 0;
+#endif
+#ifdef O_NOFOLLOW
+inline constexpr int kOpenNoFollow = O_NOFOLLOW;
+#else
+inline constexpr int kOpenNoFollow = 0;
+#endif
+
+// Whether a mode from StatLink is a symbolic link's; never on a system without them.
+inline bool IsSymbolicLink(mode_t mode) {
+#ifdef S_ISLNK
+  return S_ISLNK(mode);
+#else
+  (void)mode;
+  return false;
+#endif
+}
+
+// The owner and group of a file, as struct stat holds them.
+using OwnerId = decltype(static_cast<struct stat*>(nullptr)->st_uid);
+using GroupId = decltype(static_cast<struct stat*>(nullptr)->st_gid);
+
 // The file operations the program performs, in the form of the system calls behind them: each
-// returns -1 and sets errno on failure (where errno has no name for the system's error, to
-// ErrnoForErrorNumber of the error number it means). Tests put a version in its place that
-// fails chosen operations.
+// returns -1 and sets errno on failure, unless it says otherwise (where errno has no name for the
+// system's error, to ErrnoForErrorNumber of the error number it means). Tests put a version in
+// its place that fails chosen operations.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   virtual int Open(const char* path, int flags, mode_t mode = 0) = 0;
   virtual ssize_t Read(int fd, void* data, size_t size) = 0;
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+  // Moves the descriptor's position to `offset` bytes from the start; returns the new position.
+  virtual off_t Seek(int fd, off_t offset) = 0;
   virtual int Flush(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Stat(int fd, struct stat* info) = 0;
   // Follows symbolic links.
   virtual int StatPath(const char* path, struct stat* info) = 0;
+  // Does not follow a symbolic link in the last part of the path: describes the link itself.
+  virtual int StatLink(const char* path, struct stat* info) = 0;
   virtual int ChangeMode(int fd, mode_t mode) = 0;
+  // Gives the open file this owner and group. A system without owners returns 0.
+  virtual int ChangeOwner(int fd, OwnerId owner, GroupId group) = 0;
   virtual int Truncate(int fd, off_t size) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
-  // Where a name leads after following symbolic links; empty with errno set on failure.
+  // Where a name leads after following symbolic links, as a full path; empty with errno set on
+  // failure.
   virtual std::string ResolveLinks(const char* path) = 0;
+
+  // Extended attributes of an open file: names and values of any bytes. A file system without
+  // them gives an empty list and returns 0 from ListAttributes.
+  virtual int ListAttributes(int fd, std::vector<std::string>& names) = 0;
+  // -1 with errno ENODATA where the file has no such attribute.
+  virtual int GetAttribute(int fd, const std::string& name, std::string& value) = 0;
+  virtual int SetAttribute(int fd, const std::string& name, const std::string& value) = 0;
+
+  // Takes an exclusive advisory lock on the whole open file without waiting. Advisory: it
+  // keeps out only others who ask for the lock, never a reader or a writer. Two opens of one
+  // file are two holders, even in one process; the lock ends when its descriptor is closed,
+  // and so with the process. -1 with errno EWOULDBLOCK when another holds it; a file system
+  // that keeps no locks gives -1 with ENOLCK or ENOTSUP.
+  virtual int Lock(int fd) = 0;
+  // The process id of whoever holds a lock on the open file that Lock was refused for; 0
+  // where the system does not tell.
+  virtual int LockHolder(int fd) = 0;
+
+  // Makes the directory entry of `path` (a new name, a rename into it) last through a power
+  // cut. A system whose directory changes last once they are made, or that cannot flush a
+  // directory, returns 0.
+  virtual int FlushDirectoryOf(const char* path) = 0;
+  // The names in a directory, without "." and "..".
+  virtual int ListDirectory(const char* path, std::vector<std::string>& names) = 0;
 };
 
 // The real files of the machine.
@@ -37,15 +97,25 @@ class PosixFileSystem : public FileSystem {
   int Open(const char* path, int flags, mode_t mode = 0) override;
   ssize_t Read(int fd, void* data, size_t size) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
+  off_t Seek(int fd, off_t offset) override;
   int Flush(int fd) override;
   int Close(int fd) override;
   int Stat(int fd, struct stat* info) override;
   int StatPath(const char* path, struct stat* info) override;
+  int StatLink(const char* path, struct stat* info) override;
   int ChangeMode(int fd, mode_t mode) override;
+  int ChangeOwner(int fd, OwnerId owner, GroupId group) override;
   int Truncate(int fd, off_t size) override;
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
   std::string ResolveLinks(const char* path) override;
+  int ListAttributes(int fd, std::vector<std::string>& names) override;
+  int GetAttribute(int fd, const std::string& name, std::string& value) override;
+  int SetAttribute(int fd, const std::string& name, const std::string& value) override;
+  int Lock(int fd) override;
+  int LockHolder(int fd) override;
+  int FlushDirectoryOf(const char* path) override;
+  int ListDirectory(const char* path, std::vector<std::string>& names) override;
 };
 
 }  // namespace v5

@@ -81,4 +81,10 @@ const char* DescribeErrorNumber(int number) {
   }
 }
 
+std::string DescribeFileInUse(const std::string& name, const FileInUse& inUse) {
+  std::string text = name + " is in use by another program";
+  if (inUse.holder > 0) text += " (process " + std::to_string(inUse.holder) + ")";
+  return text;
+}
+
 }  // namespace v5

@@ -28,6 +28,16 @@ enum class FileStep : uint16_t {
   kRename = 7,
   kStat = 8,
   kSetFlags = 9,
+  kLock = 10,
+  kFlushDirectory = 11,
+  kTruncate = 12,
+};
+
+// What a failed save left under the file's name.
+enum class FileLeft : uint8_t {
+  kAsItWas,   // the old file, whole
+  kMixed,     // written over in place part of the way: old and new bytes side by side
+  kNewBytes,  // every new byte is in it; a flush or a close after the writing failed
 };
 
 // A failed file operation; ends the program with the run-time error report and its number as
@@ -36,6 +46,18 @@ struct RunTimeError {
   int number;
   FileRole role;
   FileStep step;
+  FileLeft left = FileLeft::kAsItWas;
+};
+
+// What stands under a name is not a file that may be replaced: not a regular file, or for a
+// backup one of another user. Access denied.
+struct NotReplaceable : RunTimeError {};
+
+// The file is locked by another program that has it open for changing: another editor, or
+// v5save in the middle of a change. `holder` is its process id, 0 where the system does not
+// tell.
+struct FileInUse : RunTimeError {
+  int holder = 0;
 };
 
 // The error numbers of the DOS file operations.
@@ -66,5 +88,8 @@ std::string RunTimeErrorReport(const RunTimeError& error);
 
 // The meaning of an error number in words, for messages outside the editor.
 const char* DescribeErrorNumber(int number);
+
+// "saved.gam is in use by another program (process 1234)" for a user to read.
+std::string DescribeFileInUse(const std::string& name, const FileInUse& inUse);
 
 }  // namespace v5

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <optional>
 #include <string>
 
 #include "savedgame/FileSystem.h"
@@ -13,27 +10,59 @@ namespace v5 {
 
 inline constexpr const char* kSavedGameFileName = "saved.gam";
 
-// Reads the first 4192 bytes of a saved game. The file is opened for reading and writing, so a
-// read-only file is refused as it always was. Throws RunTimeError.
-void ReadSavedGameFile(FileSystem& files, const std::string& path, SavedGameBuffer& buffer);
+// A saved game opened for changing, from its load until it is closed or loaded anew. While it
+// is loaded the file stays open and locked, so that a second editor, or v5save changing it,
+// is refused instead of losing the edits of one of them; the lock goes with the process.
+//
+// The path is resolved once, at the load, and the save goes to that file: a symbolic link
+// planted later in its place is never followed, but replaced. A save never leaves a half
+// written file behind: see ReplaceFile. It keeps the file's owner, group, mode (without the
+// set-user-ID, set-group-ID and sticky bits) and extended attributes, or where that cannot be
+// had writes the file in place; it keeps every byte after the first 4192.
+class EditedFile {
+ public:
+  EditedFile(FileSystem& files, std::string path);
+  ~EditedFile();
+  EditedFile(const EditedFile&) = delete;
+  EditedFile& operator=(const EditedFile&) = delete;
 
-// The same for a program that only looks at the file: it is opened for reading alone, so a
-// read-only file can be read. Throws RunTimeError.
+  // Reads the first 4192 bytes of the file at the path. Only a regular file that is not
+  // read-only is taken. Throws RunTimeError, or FileInUse where another program holds the
+  // lock; the file loaded before, if any, then stays loaded.
+  void Load(SavedGameBuffer& buffer);
+  // Writes the 4192 bytes over the start of the file that was loaded. Throws RunTimeError,
+  // saying what the file then holds.
+  void Save(const SavedGameBuffer& buffer);
+  // Writes a copy of the loaded file as it was, with `original` as its first bytes, to `path`,
+  // as a save writes (but never in place), with the loaded file's owner where permitted and
+  // its mode. Refuses to replace anything at `path` but a regular file of the user or of the
+  // loaded file's owner. Throws RunTimeError.
+  void WriteCopy(const std::string& path, const SavedGameBuffer& original);
+  // Gives up the file and its lock. Throws RunTimeError where the close fails, saying that the
+  // new bytes are in where a save came before.
+  void Close();
+
+ private:
+  FileSystem& files_;
+  std::string path_;
+  std::string resolved_;  // the path with its links followed, as the load found it
+  int fd_ = -1;
+  // A save had to write the file in place; the later ones do so at once, so that a directory
+  // that refuses renames (and removals) collects no temporary file from each.
+  bool inPlace_ = false;
+  bool saved_ = false;  // since the load
+};
+
+// Reads the first 4192 bytes of a saved game for a program that only looks at the file: it is
+// opened for reading alone, so that a read-only file can be read, and takes no lock. Throws
+// RunTimeError.
 void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
                                  SavedGameBuffer& buffer);
 
-// Replaces a saved game with the 4192 bytes, without ever leaving it half written: the bytes go
-// to a temporary file beside it, which is flushed and then renamed over the old one. The file
-// gets `permissions` if given, or keeps those it had (0644 for a new one). A symbolic link is
-// followed, so the file it leads to is replaced. Throws RunTimeError; the old file is then as
-// it was and the temporary file is gone.
-void WriteSavedGameFile(FileSystem& files, const std::string& path, const SavedGameBuffer& buffer,
-                        std::optional<mode_t> permissions = std::nullopt);
-
 // saved.gam into the buffer and every working table.
-void LoadSavedGame(SavedGame& game, FileSystem& files);
+void LoadSavedGame(SavedGame& game, EditedFile& file);
 
 // Every working table into the buffer, then the buffer into saved.gam.
-void SaveSavedGame(SavedGame& game, FileSystem& files);
+void SaveSavedGame(SavedGame& game, EditedFile& file);
 
 }  // namespace v5

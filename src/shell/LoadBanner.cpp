@@ -17,10 +17,10 @@ void DrawLoadBanner(Console& console) {
 
 }  // namespace
 
-void LoadSavedGameWithBanner(Console& console, SavedGame& game, FileSystem& files) {
+void LoadSavedGameWithBanner(Console& console, SavedGame& game, EditedFile& file) {
   DrawLoadBanner(console);
   console.ShowNow();
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
 }
 
 }  // namespace v5

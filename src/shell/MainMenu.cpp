@@ -48,7 +48,7 @@ void DrawMenu(Console& console) {
 
 }  // namespace
 
-void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
+void MainMenu(Console& console, SavedGame& game, EditedFile& file) {
   bool quit = false;
   while (!quit) {
     DrawMenu(console);
@@ -74,13 +74,13 @@ void MainMenu(Console& console, SavedGame& game, FileSystem& files) {
       case '7':
         console.WriteAt(Cga::White, Cga::Black, 32, 22, "Saving to disk. ");
         console.ShowNow();
-        SaveSavedGame(game, files);
+        SaveSavedGame(game, file);
         break;
       case '8':
         quit = true;
         break;
       case '9':
-        LoadSavedGameWithBanner(console, game, files);
+        LoadSavedGameWithBanner(console, game, file);
         break;
       default:
         console.WriteAt(Cga::LightRed, Cga::Black, 36, 23, "Invalid:");

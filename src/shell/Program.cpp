@@ -2,6 +2,7 @@
 
 #include "console/Console.h"
 #include "savedgame/RunTimeError.h"
+#include "savedgame/SavedGameFile.h"
 #include "shell/ClosingScreen.h"
 #include "shell/LoadBanner.h"
 #include "shell/MainMenu.h"
@@ -16,8 +17,10 @@ void StartUp(Console& console, SavedGame& game, FileSystem& files) {
   // Any key leaves the picture; a special key's scan code stays pending for the menu.
   console.ReadKey();
   console.SwitchToTextMode();
-  LoadSavedGameWithBanner(console, game, files);
-  MainMenu(console, game, files);
+  // Open and locked from the load to the end of the run.
+  EditedFile file(files, kSavedGameFileName);
+  LoadSavedGameWithBanner(console, game, file);
+  MainMenu(console, game, file);
   ClosingScreen(console);
 }
 
@@ -30,6 +33,12 @@ int RunProgram(Platform& platform, FileSystem& files, std::ostream& report) {
     StartUp(console, game, files);
     platform.Finish(console.screen());
     return 0;
+  } catch (const FileInUse& inUse) {
+    // Another editor has the file, or v5save is changing it: said in words before the report.
+    platform.Finish(console.screen());
+    report << DescribeFileInUse(kSavedGameFileName, inUse) << ".\r\n"
+           << RunTimeErrorReport(inUse) << std::flush;
+    return inUse.number;
   } catch (const RunTimeError& error) {
     platform.Finish(console.screen());
     report << RunTimeErrorReport(error) << std::flush;

@@ -436,11 +436,14 @@ TEST_F(EditorTest, KittyKeyboardIsOnWhileTheProgramRuns) {
     EXPECT_LT(session.output().rfind("\x1b[<u"), session.output().rfind("\x1b[?1049l"));
   }
 
-  PtySession stopped(kEditor, 80, 25, {}, kitty);
-  ReachMainMenu(stopped);
-  stopped.Signal(SIGTSTP);  // given back and taken again at once (see StopGivesTheTerminalBack)
-  stopped.WaitForQuiet();
-  EXPECT_EQ(stopped.kittyFlags(), 1);
+  {
+    // Ended before the next editor starts, which it would refuse saved.gam.
+    PtySession stopped(kEditor, 80, 25, {}, kitty);
+    ReachMainMenu(stopped);
+    stopped.Signal(SIGTSTP);  // given back and taken again at once (see StopGivesTheTerminalBack)
+    stopped.WaitForQuiet();
+    EXPECT_EQ(stopped.kittyFlags(), 1);
+  }
 
   // A terminal that does not answer the question gets no protocol switched on.
   auto plain = Start();

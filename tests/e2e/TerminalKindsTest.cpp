@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -81,6 +82,19 @@ class TerminalKindsTest : public ::testing::Test {
   void SetUp() override {
     directory_.WriteFile("saved.gam", SaveWithDrawnName());
     directory_.WriteFile("v5editor.dat", test::BandedTitlePicture());
+    std::filesystem::create_directory("second");
+    directory_.WriteFile("second/saved.gam", SaveWithDrawnName());
+    directory_.WriteFile("second/v5editor.dat", test::BandedTitlePicture());
+  }
+
+  // The second of two editors side by side, on a copy of the game: it would be refused the
+  // saved game that the first one holds.
+  static std::unique_ptr<PtySession> StartSecond(const PtySession::Environment& environment) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path("second");
+    auto session = std::make_unique<PtySession>(kEditor, 80, 25, environment);
+    std::filesystem::current_path(here);
+    return session;
   }
 
   test::GameDirectory directory_;
@@ -92,7 +106,8 @@ class TerminalKindsTest : public ::testing::Test {
 // showed otherwise would stay wrong through the screens that follow.
 TEST_F(TerminalKindsTest, LocaleThatIsNotUtf8GetsSingleBytesAndNoCellLeftOver) {
   PtySession utf8(kEditor, 80, 25);
-  PtySession ascii(kEditor, 80, 25, {{"LANG", "C"}});
+  const std::unique_ptr<PtySession> second = StartSecond({{"LANG", "C"}});
+  PtySession& ascii = *second;
   // The title picture, without block symbols: each cell a blank in one of its colours (the
   // 256-colour palette's green, red, brown and black).
   ascii.WaitForQuiet();
@@ -200,7 +215,8 @@ TEST_F(TerminalKindsTest, CopyInATallWindowWithoutAlternateScreenCoversTheLastFr
 // where a bar moves, the cells it leaves and those it reaches change their look.
 TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
   PtySession colour(kEditor, 80, 25);
-  PtySession mono(kEditor, 80, 25, {{"NO_COLOR", "1"}});
+  const std::unique_ptr<PtySession> second = StartSecond({{"NO_COLOR", "1"}});
+  PtySession& mono = *second;
   mono.WaitForQuiet();
   // The title picture's green, red and brown bands as blocks in the terminal's own colour,
   // its black band blank.

@@ -95,6 +95,9 @@ TEST_F(TitleAndClosingTest, TerminalIsAskedOnceAtTheStartWhetherItAnswersOrNot) 
     session.Send("x");
     ASSERT_TRUE(session.WaitForText(10, 35, "Main  Menu"));
     EXPECT_EQ(CountOf(session.output(), "\x1b[c"), 1u);
+    // Quit, and so give up saved.gam, which a second editor could not load meanwhile.
+    session.Send("8");
+    EXPECT_EQ(session.WaitForExit(), 0);
 
     // A key typed at once, before the question is answered or given up, is kept: it takes the
     // picture away.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "savedgame/Codec.h"
 #include "savedgame/Layout.h"
@@ -34,6 +37,25 @@ TEST(CodecTest, UnpackThenPackGivesTheSameBytes) {
     Pack(game);
     EXPECT_EQ(test::ToBytes(game.buffer), bytes) << "seed " << seed;
   }
+}
+
+// The codec fuzzer starts from these: whole saves of the game's shape, every byte up to the
+// last one in use, so that it reaches the end of the file.
+TEST(CodecTest, TheFuzzersSeedsAreWholeSavesThatPackBack) {
+  int seeds = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(V5_SOURCE_DIR "/fuzz/seeds/saved-game-codec")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    ASSERT_EQ(bytes.size(), kSavedGameSize) << entry.path();
+    EXPECT_NE(bytes.back(), 0) << entry.path() << ": the last bytes hold something";
+    SavedGame game = GameFrom(bytes);
+    Pack(game);
+    EXPECT_EQ(test::ToBytes(game.buffer), bytes) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 3);
 }
 
 TEST(CodecTest, CharacterFieldsComeFromTheirBlockBytes) {

@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
-#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -19,20 +20,32 @@ using Operation = FailingFileSystem::Operation;
 class SavedGameFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
-  test::RealFileSystem files;
+  FailingFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   SavedGame game;
 
   RunTimeError LoadFailure() {
     try {
-      LoadSavedGame(game, files);
+      LoadSavedGame(game, file);
     } catch (const RunTimeError& error) {
       return error;
     }
     ADD_FAILURE() << "the load did not fail";
     return {};
   }
+  RunTimeError SaveFailure() {
+    try {
+      SaveSavedGame(game, file);
+    } catch (const RunTimeError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the save did not fail";
+    return {};
+  }
 };
 
+// Only a regular file is a saved game: whatever else stands under the name, after following
+// links, is refused at the open as access denied, and a FIFO without a writer does not block.
 TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   EXPECT_EQ(LoadFailure().number, 2);  // no file
 
@@ -46,16 +59,35 @@ TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   std::filesystem::remove("saved.gam");
   std::filesystem::create_directory("saved.gam");
   EXPECT_EQ(LoadFailure().number, 5);
+
+  std::filesystem::remove("saved.gam");
+  ASSERT_EQ(::mkfifo("saved.gam", 0644), 0);
+  const RunTimeError fifo = LoadFailure();
+  EXPECT_EQ(fifo.number, 5);
+  EXPECT_EQ(fifo.step, FileStep::kOpen);
+
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_symlink("/dev/zero", "saved.gam");
+  EXPECT_EQ(LoadFailure().number, 5);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
 }
 
-TEST_F(SavedGameFileTest, LongFileLoadsAndIsSavedAtExactLength) {
+// The bytes after the first 4192 are the game's too: a save keeps every one of them, whether it
+// replaces the file or writes it in place.
+TEST_F(SavedGameFileTest, LongerFileKeepsEveryByteAfterTheFirst4192) {
   std::vector<uint8_t> bytes = test::PatternedSave(8);
-  bytes.resize(5000, 0xEE);
-  dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(game, files);
-  SaveSavedGame(game, files);
-  bytes.resize(kSavedGameSize);
-  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<uint8_t>(i * 7));
+  for (bool inPlace : {false, true}) {
+    dir.WriteFile("saved.gam", bytes);
+    LoadSavedGame(game, file);
+    game.Gold = 1234;
+    if (inPlace) files.FailFromNow(Operation::kOpen, EACCES);  // no file beside it
+    SaveSavedGame(game, file);
+    files.FailFromNow(Operation::kNone, 0);
+    std::vector<uint8_t> expected = bytes;
+    expected[0x204] = 0xD2, expected[0x205] = 0x04;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), expected) << (inPlace ? "in place" : "replaced");
+  }
 }
 
 TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
@@ -63,12 +95,10 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
   std::filesystem::create_directory("real");
   dir.WriteFile("real/game.gam", bytes);
   ::chmod("real/game.gam", 0640);
-  std::error_code noLinks;
-  std::filesystem::create_symlink("real/game.gam", "saved.gam", noLinks);
-  if (noLinks) GTEST_SKIP() << "no symbolic links here: " << noLinks.message();
-  LoadSavedGame(game, files);
+  std::filesystem::create_symlink("real/game.gam", "saved.gam");
+  LoadSavedGame(game, file);
   game.Gems = 7;
-  SaveSavedGame(game, files);
+  SaveSavedGame(game, file);
 
   EXPECT_TRUE(std::filesystem::is_symlink("saved.gam"));
   std::vector<uint8_t> expected = bytes;
@@ -78,6 +108,110 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
   ASSERT_EQ(::stat("real/game.gam", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"real", "saved.gam"}));
+}
+
+// After the load, another user puts a link to a file of their choosing where saved.gam was:
+// the save replaces the link and never writes through it.
+TEST_F(SavedGameFileTest, ALinkPlantedAfterTheLoadIsReplacedNotFollowed) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  const std::vector<uint8_t> secret(100, 0x5E);
+  dir.WriteFile("secret", secret);
+  ::chmod("secret", 0600);
+  LoadSavedGame(game, file);
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_symlink("secret", "saved.gam");
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+
+  EXPECT_EQ(dir.ReadFile("secret"), secret);
+  struct stat info {};
+  ASSERT_EQ(::stat("secret", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_FALSE(std::filesystem::is_symlink("saved.gam"));
+  std::vector<uint8_t> expected = bytes;
+  expected[0x207] = 7;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), expected);
+}
+
+// A link followed at the load leads the save to the file it led to then, whatever it leads to
+// now.
+TEST_F(SavedGameFileTest, TheSaveGoesToTheFileTheLinkLedToAtTheLoad) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("loaded.gam", bytes);
+  dir.WriteFile("other.gam", test::PatternedSave(7));
+  std::filesystem::create_symlink("loaded.gam", "saved.gam");
+  LoadSavedGame(game, file);
+  std::filesystem::remove("saved.gam");
+  std::filesystem::create_symlink("other.gam", "saved.gam");
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+
+  std::vector<uint8_t> expected = bytes;
+  expected[0x207] = 7;
+  EXPECT_EQ(dir.ReadFile("loaded.gam"), expected);
+  EXPECT_EQ(dir.ReadFile("other.gam"), test::PatternedSave(7));
+  EXPECT_EQ(std::filesystem::read_symlink("saved.gam"), "other.gam");
+}
+
+// A save that reported success survives a power cut: the directory that holds the new name is
+// flushed after the rename. Should that flush fail, the report says that the new bytes are in.
+TEST_F(SavedGameFileTest, TheDirectoryIsFlushedAfterTheRename) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(game, file);
+  game.Gems = 7;
+  SaveSavedGame(game, file);
+  const std::vector<Operation>& calls = files.calls();
+  const auto rename = std::find(calls.begin(), calls.end(), Operation::kRename);
+  EXPECT_NE(std::find(rename, calls.end(), Operation::kFlushDirectory), calls.end());
+
+  game.Gems = 8;
+  files.FailFromNow(Operation::kFlushDirectory, EIO);
+  const RunTimeError error = SaveFailure();
+  EXPECT_EQ(error.number, 160);
+  EXPECT_EQ(error.step, FileStep::kFlushDirectory);
+  EXPECT_EQ(error.left, FileLeft::kNewBytes);
+  EXPECT_EQ(dir.ReadFile("saved.gam")[0x207], 8);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+// Without the file's status there is no mode to give the new one: the save fails rather than
+// guess one.
+TEST_F(SavedGameFileTest, AFailedStatFailsTheSaveAndKeepsTheMode) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0600);
+  LoadSavedGame(game, file);
+  game.Gems = 7;
+  files.FailFromNow(Operation::kStat, EIO);
+  EXPECT_EQ(SaveFailure().step, FileStep::kStat);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  struct stat info {};
+  ASSERT_EQ(::stat("saved.gam", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// Written in place, the file holds old and new bytes side by side when a write fails part of
+// the way, and all the new ones when its flush fails after them: the error says which.
+TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  for (auto [operation, systemError, left] :
+       {std::tuple{Operation::kWrite, ENOSPC, FileLeft::kMixed},
+        {Operation::kFlush, EIO, FileLeft::kNewBytes}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ::link("saved.gam", "second-name.gam");  // written in place
+    LoadSavedGame(game, file);
+    game.Food = 1234;
+    files.FailFromNow(operation, systemError);
+    const RunTimeError error = SaveFailure();
+    files.FailFromNow(Operation::kNone, 0);
+    EXPECT_EQ(error.left, left);
+    const std::vector<uint8_t> now = dir.ReadFile("saved.gam");
+    EXPECT_EQ(now.size(), bytes.size());
+    EXPECT_EQ(now[0x202], 0xD2);  // among the first bytes, which even the part written holds
+    std::filesystem::remove("second-name.gam");
+  }
 }
 
 struct SaveFailureCase {
@@ -92,135 +226,88 @@ class SaveFailureTest : public SavedGameFileTest,
 TEST_P(SaveFailureTest, OldFileStaysWholeAndNoTemporaryFileIsLeft) {
   const std::vector<uint8_t> bytes = test::PatternedSave(2);
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   game.Gold = 1234;
-  FailingFileSystem failing(GetParam().operation, GetParam().systemError);
-  try {
-    SaveSavedGame(game, failing);
-    FAIL() << "the save did not fail";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, GetParam().number);
-    EXPECT_EQ(error.role, FileRole::kSavedGameSave);
-  }
+  files.FailFromNow(GetParam().operation, GetParam().systemError);
+  const RunTimeError error = SaveFailure();
+  EXPECT_EQ(error.number, GetParam().number);
+  EXPECT_EQ(error.role, FileRole::kSavedGameSave);
+  EXPECT_EQ(error.left, FileLeft::kAsItWas);
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+// Failures that no write in place can serve: the file stays as it was.
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
-                         ::testing::Values(SaveFailureCase{Operation::kOpen, EACCES, 5},
-                                           SaveFailureCase{Operation::kOpen, EMFILE, 4},
+                         ::testing::Values(SaveFailureCase{Operation::kOpen, EMFILE, 4},
                                            SaveFailureCase{Operation::kOpen, EROFS, 150},
                                            SaveFailureCase{Operation::kChangeMode, EPERM, 5},
                                            SaveFailureCase{Operation::kWrite, ENOSPC, 101},
                                            SaveFailureCase{Operation::kWrite, EIO, 160},
                                            SaveFailureCase{Operation::kFlush, EIO, 160},
-                                           SaveFailureCase{Operation::kClose, EIO, 160},
-                                           SaveFailureCase{Operation::kRename, EACCES, 5}));
+                                           SaveFailureCase{Operation::kRename, EIO, 160},
+                                           SaveFailureCase{Operation::kStatLink, EIO, 161}));
 
 TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   std::filesystem::remove("saved.gam");
   std::filesystem::create_directory("saved.gam");
   std::filesystem::create_directory("saved.gam/inside");
-  try {
-    SaveSavedGame(game, files);
-    FAIL() << "the save did not fail";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, 5);
-  }
+  EXPECT_EQ(SaveFailure().number, 5);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
-// A directory in which no file can be created, however privileged the user running the tests.
-class NoNewFiles : public test::RealFileSystem {
- public:
-  int Open(const char* path, int flags, mode_t mode) override {
-    if (flags & O_CREAT) {
-      errno = EACCES;
-      return -1;
-    }
-    return test::RealFileSystem::Open(path, flags, mode);
-  }
-};
-
 TEST_F(SavedGameFileTest, SaveWritesInPlaceWhereNoFileCanBeCreated) {
-  std::vector<uint8_t> longer = test::PatternedSave(2);
-  longer.resize(5000, 0x77);
-  dir.WriteFile("saved.gam", longer);
-  LoadSavedGame(game, files);
+  const std::vector<uint8_t> bytes = test::PatternedSave(2);
+  dir.WriteFile("saved.gam", bytes);
+  LoadSavedGame(game, file);
   game.Gold = 1234;
-  NoNewFiles noNewFiles;
-  SaveSavedGame(game, noNewFiles);
-  std::vector<uint8_t> expected(longer.begin(), longer.begin() + kSavedGameSize);
+  files.FailFromNow(Operation::kOpen, EACCES);
+  SaveSavedGame(game, file);
+  std::vector<uint8_t> expected = bytes;
   expected[0x204] = 0xD2, expected[0x205] = 0x04;
   EXPECT_EQ(dir.ReadFile("saved.gam"), expected);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+// The loaded file is no longer under its name: there is nothing to write in place.
 TEST_F(SavedGameFileTest, SaveWhereNoFileCanBeCreatedAndNoneExistsIsRefused) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   std::filesystem::remove("saved.gam");
-  NoNewFiles noNewFiles;
-  try {
-    SaveSavedGame(game, noNewFiles);
-    FAIL() << "the save did not fail";
-  } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.number, 5);
-  }
+  files.FailFromNow(Operation::kOpen, EACCES);
+  EXPECT_EQ(SaveFailure().number, 5);
   EXPECT_TRUE(dir.Entries().empty());
-}
-
-TEST_F(SavedGameFileTest, SavePassesOverATemporaryFileLeftBehind) {
-  const std::vector<uint8_t> bytes = test::PatternedSave(2);
-  dir.WriteFile("saved.gam", bytes);
-  const std::string leftOver = "saved.gam.v5tmp." + std::to_string(::getpid()) + ".0";
-  dir.WriteFile(leftOver, {1, 2, 3});
-  LoadSavedGame(game, files);
-  SaveSavedGame(game, files);
-  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
-  EXPECT_EQ(dir.ReadFile(leftOver), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(SavedGameFileTest, SaveIntoReadOnlyFileIsRefused) {
   const std::vector<uint8_t> bytes = test::PatternedSave(2);
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   ::chmod("saved.gam", 0444);
   game.Gold = 1;
-  EXPECT_THROW(SaveSavedGame(game, files), RunTimeError);
+  EXPECT_EQ(SaveFailure().number, 5);
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
 }
 
-TEST_F(SavedGameFileTest, ReadFaultsGiveTheirNumbers) {
+// The place in the report names the load and the operation that failed, and the number its
+// error.
+TEST_F(SavedGameFileTest, LoadFailuresNameTheOperation) {
   dir.WriteFile("saved.gam", test::PatternedSave(2));
-  for (auto [operation, systemError, number] : {std::tuple{Operation::kRead, EIO, 161},
-                                                {Operation::kOpen, EMFILE, 4},
-                                                {Operation::kClose, EIO, 160},
-                                                {Operation::kOpen, ENXIO, 152}}) {
-    FailingFileSystem failing(operation, systemError);
+  for (auto [operation, systemError, number, step] :
+       {std::tuple{Operation::kRead, EIO, 161, FileStep::kRead},
+        {Operation::kOpen, EMFILE, 4, FileStep::kOpen},
+        {Operation::kOpen, ENXIO, 152, FileStep::kOpen},
+        {Operation::kStat, EIO, 161, FileStep::kStat},
+        {Operation::kLock, ENOMEM, 162, FileStep::kLock}}) {
+    files.FailFromNow(operation, systemError);
+    EditedFile another(files, kSavedGameFileName);
     try {
-      LoadSavedGame(game, failing);
+      LoadSavedGame(game, another);
       ADD_FAILURE() << "the load did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, number);
-    }
-  }
-}
-
-// The place in the report names the load and the operation that failed.
-TEST_F(SavedGameFileTest, LoadFailurePlaceNamesTheOperation) {
-  dir.WriteFile("saved.gam", test::PatternedSave(2));
-  for (auto [operation, step] : {std::pair{Operation::kOpen, FileStep::kOpen},
-                                 {Operation::kStat, FileStep::kStat},
-                                 {Operation::kRead, FileStep::kRead},
-                                 {Operation::kClose, FileStep::kClose}}) {
-    FailingFileSystem failing(operation, EIO);
-    try {
-      LoadSavedGame(game, failing);
-      ADD_FAILURE() << "the load did not fail";
-    } catch (const RunTimeError& error) {
       EXPECT_EQ(error.role, FileRole::kSavedGameLoad);
       EXPECT_EQ(error.step, step) << static_cast<int>(step);
     }
@@ -242,7 +329,7 @@ TEST_F(SavedGameFileTest, ViewingReadsAReadOnlyFile) {
   SavedGameBuffer buffer{};
   ReadSavedGameFileForViewing(files, "saved.gam", buffer);
   EXPECT_EQ(test::ToBytes(buffer), bytes);
-  EXPECT_THROW(ReadSavedGameFile(files, "saved.gam", buffer), RunTimeError);
+  EXPECT_EQ(LoadFailure().number, 5);
 
   auto failure = [&](const char* path) {
     try {
@@ -257,6 +344,8 @@ TEST_F(SavedGameFileTest, ViewingReadsAReadOnlyFile) {
   EXPECT_EQ(failure("short.gam"), 100);
   std::filesystem::create_directory("folder");
   EXPECT_EQ(failure("folder"), 5);
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  EXPECT_EQ(failure("fifo"), 5);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@ TEST(CharacterScreenSaveTest, EditsReachTheirBytesOnSave) {
   const std::vector<uint8_t> original = test::PatternedSave(9);
   dir.WriteFile("saved.gam", original);
   test::RealFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   ScriptedPlatform platform;
   Console console(platform);
   SavedGame game;
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
 
   platform.Type("1");  // the character screen from the menu
   platform.Type(
@@ -45,7 +46,7 @@ TEST(CharacterScreenSaveTest, EditsReachTheirBytesOnSave) {
       "kB"
       "q");             // Max Stats on member 16
   platform.Type("78");  // save, quit
-  MainMenu(console, game, files);
+  MainMenu(console, game, file);
 
   std::vector<uint8_t> expected = original;
   using namespace layout;

@@ -3,13 +3,16 @@
 // code and the report on the report stream, after the terminal was given back; the old saved.gam
 // stays whole and no temporary file is left beside it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
@@ -29,8 +32,9 @@ struct FaultCase {
   When when;
   Operation operation;
   int systemError;
-  // Calls of the operation that succeed before it fails: the title picture's file and the
-  // load at start-up are each opened, read and closed once before a save or a reload.
+  // Calls of the operation that succeed before it fails: the title picture's file is opened,
+  // read and closed, and saved.gam opened and read, before a save or a reload; saved.gam stays
+  // open from its load on.
   int succeeding;
   int number;
   const char* report;
@@ -94,16 +98,14 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileFaultsTest,
-    ::testing::Values(FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
+    ::testing::Values(FaultCase{"StartUpLockFails", When::kStartUp, Operation::kLock, ENOMEM, 0,
+                                162, "Runtime error 162 at 0001:000A.\r\n"},
+                      FaultCase{"StartUpOpenDenied", When::kStartUp, Operation::kOpen, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0001.\r\n"},
                       FaultCase{"StartUpOpenNoHandle", When::kStartUp, Operation::kOpen, EMFILE, 1,
                                 4, "Runtime error 004 at 0001:0001.\r\n"},
                       FaultCase{"StartUpReadIoError", When::kStartUp, Operation::kRead, EIO, 1, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"StartUpCloseIoError", When::kStartUp, Operation::kClose, EIO, 1,
-                                160, "Runtime error 160 at 0001:0003.\r\n"},
-                      FaultCase{"SaveCreateDenied", When::kSave, Operation::kOpen, EACCES, 2, 5,
-                                "Runtime error 005 at 0002:0004.\r\n"},
                       FaultCase{"SaveCreateNoHandle", When::kSave, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0002:0004.\r\n"},
                       FaultCase{"SaveCreateDiskFull", When::kSave, Operation::kOpen, ENOSPC, 2, 101,
@@ -116,19 +118,73 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Runtime error 101 at 0002:0006.\r\n"},
                       FaultCase{"SaveFlushIoError", When::kSave, Operation::kFlush, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0006.\r\n"},
-                      FaultCase{"SaveCloseIoError", When::kSave, Operation::kClose, EIO, 2, 160,
-                                "Runtime error 160 at 0002:0003.\r\n"},
-                      FaultCase{"SaveRenameDenied", When::kSave, Operation::kRename, EACCES, 0, 5,
-                                "Runtime error 005 at 0002:0007.\r\n"},
                       FaultCase{"SaveRenameIoError", When::kSave, Operation::kRename, EIO, 0, 160,
                                 "Runtime error 160 at 0002:0007.\r\n"},
                       FaultCase{"ReloadOpenNoHandle", When::kReload, Operation::kOpen, EMFILE, 2, 4,
                                 "Runtime error 004 at 0001:0001.\r\n"},
                       FaultCase{"ReloadReadIoError", When::kReload, Operation::kRead, EIO, 2, 161,
                                 "Runtime error 161 at 0001:0002.\r\n"},
-                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 2, 5,
+                      FaultCase{"ReloadCloseDenied", When::kReload, Operation::kClose, EACCES, 1, 5,
                                 "Runtime error 005 at 0001:0003.\r\n"}),
     [](const ::testing::TestParamInfo<FaultCase>& fault) { return std::string(fault.param.name); });
+
+// Another editor holds saved.gam: a second one ends at start-up, saying so in words, with the
+// error number of any other failure.
+TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
+  test::GameDirectory dir;
+  const std::vector<uint8_t> original = test::PatternedSave(7);
+  dir.WriteFile("saved.gam", original);
+  test::WriteTitlePicture(dir);
+  test::RealFileSystem files;
+  EditedFile first(files, kSavedGameFileName);
+  SavedGameBuffer buffer{};
+  first.Load(buffer);
+
+  ScriptedPlatform platform;
+  platform.Type(std::string(test::kLeaveTitleKey) + "78");
+  std::ostringstream report;
+  EXPECT_EQ(RunProgram(platform, files, report), 162);
+  const std::string holder =
+      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+  EXPECT_EQ(report.str(), "saved.gam is in use by another program" + holder +
+                              ".\r\nRuntime error 162 at 0001:000A.\r\n");
+  EXPECT_EQ(platform.finishes(), 1);
+  EXPECT_EQ(platform.keysLeft(), 2u);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+}
+
+// The real files, where a break arrives while the save writes.
+class BreakWhileWriting : public test::RealFileSystem {
+ public:
+  explicit BreakWhileWriting(ScriptedPlatform& platform) : platform_(platform) {}
+  ssize_t Write(int fd, const void* data, size_t size) override {
+    platform_.RequestBreak();
+    return test::RealFileSystem::Write(fd, data, size);
+  }
+
+ private:
+  ScriptedPlatform& platform_;
+};
+
+// A break during a save does not cut it short: the save finishes, and the program ends with 255
+// at its next look at the screen, before the next key is read.
+TEST(BreakDuringSaveTest, TheSaveFinishesThenTheProgramEndsWith255) {
+  test::GameDirectory dir;
+  const std::vector<uint8_t> original = test::PatternedSave(7);
+  dir.WriteFile("saved.gam", original);
+  test::WriteTitlePicture(dir);
+  ScriptedPlatform platform;
+  platform.Type(ScriptFor(When::kSave));
+  BreakWhileWriting files(platform);
+  std::ostringstream report;
+  // Not 0: the quit key after the save is never read.
+  EXPECT_EQ(RunProgram(platform, files, report), 255);
+  EXPECT_EQ(report.str(), "");
+  std::vector<uint8_t> saved = original;
+  saved[0x204] = 0xD2, saved[0x205] = 0x04;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), saved);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"saved.gam", "v5editor.dat"}));
+}
 
 }  // namespace
 }  // namespace v5

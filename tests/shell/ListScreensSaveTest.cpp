@@ -37,8 +37,9 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
   ScriptedPlatform platform;
   Console console(platform);
   RealFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   SavedGame game;
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
 
   // Spells: 17 gets 42, 16 gets -5; equipment: 33 gets 9, 48 is edited with an entry that
   // does not convert, so it gets 0.
@@ -47,7 +48,7 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
   platform.Type("3").Press(kLeft).Press(kEnter).Type("9\r");
   platform.Press(kUp).Press(kEnter).Type("zz\r").Type("Q");
   platform.Type("78");
-  MainMenu(console, game, files);
+  MainMenu(console, game, file);
 
   // The first drawings show the counts of 255 in full.
   const Screen& spells = FirstShowing(platform, 30, 1, "Spells  List");

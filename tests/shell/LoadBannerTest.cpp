@@ -15,6 +15,7 @@ class LoadBannerTest : public ::testing::Test {
   ScriptedPlatform platform;
   Console console{platform};
   test::RealFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   SavedGame game;
 };
 
@@ -22,7 +23,7 @@ TEST_F(LoadBannerTest, LoadShowsBannerAndFillsTables) {
   std::vector<uint8_t> bytes = test::PatternedSave(3);
   bytes[0x206] = 42;
   dir.WriteFile("saved.gam", bytes);
-  LoadSavedGameWithBanner(console, game, files);
+  LoadSavedGameWithBanner(console, game, file);
   EXPECT_EQ(test::ToBytes(game.buffer), bytes);
   EXPECT_EQ(game.Keys, 42);
   const Screen& screen = console.screen();
@@ -38,7 +39,7 @@ TEST_F(LoadBannerTest, LoadShowsBannerAndFillsTables) {
 
 TEST_F(LoadBannerTest, BannerStaysWhenTheLoadFails) {
   try {
-    LoadSavedGameWithBanner(console, game, files);
+    LoadSavedGameWithBanner(console, game, file);
     ADD_FAILURE() << "the load did not fail";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.number, 2);  // no file

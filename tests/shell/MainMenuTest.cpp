@@ -20,6 +20,7 @@ class MainMenuTest : public ::testing::Test {
   test::GameDirectory dir;
   ScriptedPlatform platform;
   test::RealFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   std::ostringstream report;
   const std::vector<uint8_t> original = test::PatternedSave(11);
 
@@ -98,7 +99,7 @@ TEST_F(MainMenuTest, SaveWritesTheUneditedFileBackByteForByte) {
   dir.WriteFile("saved.gam", longer);
   platform.Type("778");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(dir.ReadFile("saved.gam"), original);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), longer);  // the bytes after the first 4192 too
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"saved.gam", "v5editor.dat"}));
 }
 
@@ -106,12 +107,12 @@ TEST_F(MainMenuTest, QuitDoesNotSaveAndReloadThrowsEditsAway) {
   SavedGame game;
   ScriptedPlatform scripted;
   Console console(scripted);
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   game.Gold = 4321;
   game.SpellCounts[1] = 9;
   scripted.Type("97");  // reload, then save what was reloaded
   scripted.Type("8");
-  MainMenu(console, game, files);
+  MainMenu(console, game, file);
   EXPECT_NE(game.Gold, 4321);
   EXPECT_EQ(dir.ReadFile("saved.gam"), original);
   // The banner replaced the menu while the file was read, then the menu came back.
@@ -122,9 +123,9 @@ TEST_F(MainMenuTest, SavingMessageCoversCommand) {
   SavedGame game;
   ScriptedPlatform scripted;
   Console console(scripted);
-  LoadSavedGame(game, files);
+  LoadSavedGame(game, file);
   scripted.Type("7");
-  EXPECT_THROW(MainMenu(console, game, files), BreakRequest);  // the script ends in the menu
+  EXPECT_THROW(MainMenu(console, game, file), BreakRequest);  // the script ends in the menu
   // "Saving to disk. " was drawn over "Command:" before the next pass cleared it.
   EXPECT_EQ(scripted.screensAtKeyWait().size(), 2u);
 }

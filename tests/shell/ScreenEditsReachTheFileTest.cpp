@@ -22,6 +22,7 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
   test::RealFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
   std::vector<uint8_t> original = test::PatternedSave(29);
 
   void SetUp() override {
@@ -39,8 +40,8 @@ class ScreenEditsReachTheFileTest : public ::testing::Test {
     Console console(platform);
     SavedGame game;
     for (KeyPress key : keys) platform.Press(key);
-    LoadSavedGame(game, files);
-    MainMenu(console, game, files);
+    LoadSavedGame(game, file);
+    MainMenu(console, game, file);
     return dir.ReadFile("saved.gam");
   }
 };

@@ -116,13 +116,19 @@ TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
     std::optional<size_t> size;
     int exitCode;
     const char* report;
+    bool fifo = false;  // a FIFO with no writer, which must not hold the program up
   };
-  for (const Case& c : {Case{"missing", std::nullopt, 2, "Runtime error 002 at 0003:0001.\r\n"},
-                        Case{"short", 16383, 100, "Runtime error 100 at 0003:0002.\r\n"},
-                        Case{"empty", 0, 100, "Runtime error 100 at 0003:0002.\r\n"}}) {
+  for (const Case& c :
+       {Case{"missing", std::nullopt, 2, "Runtime error 002 at 0003:0001.\r\n"},
+        Case{"short", 16383, 100, "Runtime error 100 at 0003:0002.\r\n"},
+        Case{"empty", 0, 100, "Runtime error 100 at 0003:0002.\r\n"},
+        Case{"FIFO", std::nullopt, 5, "Runtime error 005 at 0003:0001.\r\n", true}}) {
     test::GameDirectory dir;
     dir.WriteFile(kSavedGameFileName, test::PatternedSave());
     if (c.size) dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(*c.size, 0x1B));
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(kTitlePictureFileName, 0644), 0);
+    }
     ScriptedPlatform platform;
     platform.Type(" 8");
     OpenLog files;

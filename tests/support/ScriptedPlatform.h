@@ -22,6 +22,8 @@ class ScriptedPlatform : public Platform {
   ScriptedPlatform& PressSpecial(uint8_t scan) { return Press(Special(scan)); }
   // The user presses Ctrl-Break at this point of the script.
   ScriptedPlatform& PressBreak();
+  // A break arrives now, whatever the program is doing, as a signal would.
+  void RequestBreak() { breakRequested_ = true; }
   // The user presses Ctrl-Break during the program's pause of this number, counted from 1.
   ScriptedPlatform& PressBreakInPause(int pause) {
     breakInPause_ = pause;

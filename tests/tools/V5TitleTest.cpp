@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "PngPicture.h"
 #include "V5Title.h"
 #include "shell/TitlePicture.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -14,7 +18,8 @@ int RunTool(std::vector<std::string> args, std::string* message = nullptr,
             std::string* output = nullptr) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = RunV5Title(args, out, err);
+  test::RealFileSystem files;
+  const int code = RunV5Title(args, files, out, err);
   if (message) *message = err.str();
   if (output) *output = out.str();
   return code;
@@ -41,7 +46,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   EXPECT_EQ(ColourTitlePicture(DecodeTitlePicture(file)).pixels, original.pixels);
 
   ASSERT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}), 0);
-  const std::optional<PngImage> back = ReadPng("out.png", error);
+  const std::optional<PngImage> back = ReadPng("out.png", 320, 200, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 320);
   EXPECT_EQ(back->height, 200);
@@ -79,6 +84,46 @@ TEST(V5TitleTest, RefusesWhatIsNoTitlePicture) {
   EXPECT_NE(message.find("cannot read text.png"), std::string::npos) << message;
   EXPECT_EQ(RunTool({"to-dat", "big.png"}, &message), 2);
   EXPECT_NE(message.find("usage"), std::string::npos);
+}
+
+// A chunk of a PNG file: its length, type, data and checksum.
+void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  auto word = [&](uint32_t value) {
+    for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<uint8_t>(value >> shift));
+  };
+  word(static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), data.begin(), data.end());
+  png.insert(png.end(), typed.begin(), typed.end());
+  word(static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+// A few bytes may declare a picture of gigabytes: its size is judged from the header alone.
+TEST(V5TitleTest, APngDeclaringAnotherSizeIsRefusedFromItsHeader) {
+  test::GameDirectory dir;
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  AppendChunk(png, "IHDR", {0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 8, 2, 0, 0, 0});
+  AppendChunk(png, "IDAT", {});
+  AppendChunk(png, "IEND", {});
+  dir.WriteFile("huge.png", png);
+  std::string message;
+  EXPECT_EQ(RunTool({"to-dat", "huge.png", "v5editor.dat"}, &message), 1);
+  EXPECT_NE(message.find("65535 x 65535"), std::string::npos) << message;
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"huge.png"});
+}
+
+// The title picture is a regular file, as the editor reads it: a FIFO holds nothing up.
+TEST(V5TitleTest, OnlyARegularFileIsATitlePicture) {
+  test::GameDirectory dir;
+  std::string error;
+  ASSERT_TRUE(WritePng("in.png", Checkers(320, 200), error)) << error;
+  ASSERT_EQ(::mkfifo("v5editor.dat", 0644), 0);
+  std::string message;
+  EXPECT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}, &message), 1);
+  EXPECT_EQ(message, "v5title: cannot read v5editor.dat: access denied\n");
+  EXPECT_EQ(RunTool({"to-dat", "in.png", "v5editor.dat"}, &message), 1);
+  EXPECT_EQ(message, "v5title: cannot write v5editor.dat: access denied\n");
+  EXPECT_TRUE(std::filesystem::is_fifo("v5editor.dat"));
 }
 
 TEST(V5TitleTest, HelpAndVersionGoToStandardOutput) {

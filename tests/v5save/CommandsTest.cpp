@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "Commands.h"
+#include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
 #include "support/RealFileSystem.h"
@@ -203,6 +206,9 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
       {{"char2.name=Bob"}, "char2.name: the editor renames only character 1"},
       {{"char1.name=Bartholomew"}, "longer than 8 characters"},
       {{"char1.name=B\\x01b"}, "printable characters"},
+      {{"char1.name=\\x00ab"}, "printable characters"},  // a zero byte the entry cannot type
+      {{"char1.name=a\\xZZ"}, "char1.name: \\x takes two hexadecimal digits"},
+      {{"char1.name=ab\\x4"}, "\\x takes two hexadecimal digits"},
       {{"char1.name=B\u263Ab"}, "printable characters"},  // the glyph of byte 1
       {{"char1.name=\u20ACuro"}, "char1.name: U+20AC has no byte in code page 437"},
       {{"char3.health=sick"}, "allowed good, poisoned or dead"},
@@ -242,6 +248,49 @@ TEST_F(CommandsTest, AnInvalidAssignmentAmongValidOnesWritesNothing) {
     EXPECT_NE(err.find(message), std::string::npos) << message << " in " << err;
   }
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+}
+
+// A refused value or key of any length comes back in a message of a line.
+TEST_F(CommandsTest, RefusedTextIsEchoedCutShort) {
+  dir.WriteFile("saved.gam", Fixture());
+  const std::string huge(100000, '7');
+  for (const std::string& assignment : {"char1.str=x" + huge, "char1.name=" + huge, huge + "=1"}) {
+    EXPECT_EQ(Run({"set", assignment}), 1);
+    EXPECT_LT(err.size(), 200u) << err.substr(0, 200);
+    EXPECT_NE(err.find("... (1000"), std::string::npos) << err;
+  }
+}
+
+// Two keys for one value, in any case or form, are as much a duplicate as one key given twice.
+TEST_F(CommandsTest, ApplyRefusesTwoKeysForOneValue) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  for (const char* document :
+       {R"({"gold": 1, "GOLD": 2})", R"({"spell.\"In Lor\"": 1, "spell.1": 2})",
+        R"({"object.Pocket Watch": "no", "object.13": "yes"})"}) {
+    input = document;
+    EXPECT_EQ(Run({"apply", "-"}), 1) << document;
+    EXPECT_NE(err.find("names the same value as"), std::string::npos) << err;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  }
+}
+
+TEST_F(CommandsTest, ApplyRefusesADocumentFarLargerThanAnySavedGames) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  std::string document = "{\"gold\": 1" + std::string(1 << 20, ' ') + "}";
+  dir.WriteFile("big.json", std::vector<uint8_t>(document.begin(), document.end()));
+  input = document;
+  for (const char* name : {"-", "big.json"}) {
+    EXPECT_EQ(Run({"apply", name}), 1) << name;
+    EXPECT_EQ(err, std::string("v5save: ") + name +
+                       " is larger than 1 MB, far more than the document of a saved game; nothing "
+                       "was written\n");
+  }
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  // Just within the limit it is read as any other.
+  input = "{\"gold\": 1" + std::string((1 << 20) - 12, ' ') + "}";
+  EXPECT_EQ(Run({"apply", "-"}), 0) << err;
 }
 
 TEST_F(CommandsTest, ApplyRefusesABrokenDocument) {
@@ -314,7 +363,7 @@ TEST_F(CommandsTest, AFailedSaveLeavesTheOldFileWhole) {
   const std::vector<uint8_t> bytes = Fixture();
   const std::pair<Operation, int> failures[] = {{Operation::kWrite, ENOSPC},
                                                 {Operation::kFlush, EIO},
-                                                {Operation::kRename, EACCES},
+                                                {Operation::kRename, EIO},
                                                 {Operation::kChangeMode, EPERM}};
   for (const auto& [operation, error] : failures) {
     dir.WriteFile("saved.gam", bytes);
@@ -337,20 +386,21 @@ TEST_F(CommandsTest, AFailedRunLeavesNoBackupBehind) {
   const std::vector<uint8_t> bytes = Fixture();
   struct Case {
     Operation operation;
+    int error;
     int succeeding;  // operations of that kind that still work: 1 lets the backup through
     const char* message;
   };
-  for (const Case& c : {Case{Operation::kRename, 0,
+  for (const Case& c : {Case{Operation::kRename, EIO, 0,
+                             "v5save: cannot write saved.gam.bak: write fault (error 160); "
+                             "nothing was written\n"},
+                        Case{Operation::kChangeMode, EACCES, 0,
                              "v5save: cannot write saved.gam.bak: access denied (error 005); "
                              "nothing was written\n"},
-                        Case{Operation::kChangeMode, 0,
-                             "v5save: cannot write saved.gam.bak: access denied (error 005); "
-                             "nothing was written\n"},
-                        Case{Operation::kRename, 1,
-                             "v5save: cannot write saved.gam: access denied (error 005); the "
+                        Case{Operation::kRename, EIO, 1,
+                             "v5save: cannot write saved.gam: write fault (error 160); the "
                              "file is as it was\n"}}) {
     dir.WriteFile("saved.gam", bytes);
-    FailingFileSystem files(c.operation, EACCES, c.succeeding);
+    FailingFileSystem files(c.operation, c.error, c.succeeding);
     EXPECT_EQ(Run({"set", "--backup", "gold=1"}, files), 1);
     EXPECT_EQ(err, c.message);
     EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
@@ -379,6 +429,117 @@ TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), Edited(bytes, 0x204, {1, 0}));
 }
 
+// The previous backup is replaced, never written over: another name of it keeps its bytes and
+// its mode.
+TEST_F(CommandsTest, BackupReplacesAnOlderOneWithoutChangingIt) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  ::chmod("saved.gam", 0600);
+  const std::vector<uint8_t> older(4192, 0x0B);
+  dir.WriteFile("saved.gam.bak", older);
+  ::chmod("saved.gam.bak", 0644);
+  ASSERT_EQ(::link("saved.gam.bak", "kept.bak"), 0);
+  ASSERT_EQ(Run({"set", "--backup", "gold=1"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), bytes);
+  EXPECT_EQ(dir.ReadFile("kept.bak"), older);
+  struct stat info {};
+  ASSERT_EQ(::stat("kept.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  ASSERT_EQ(::stat("saved.gam.bak", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// What stands at FILE.bak and is no backup of v5save's is refused, and nothing is written: a
+// link planted there would otherwise have the game's bytes written through it.
+TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
+  const std::vector<uint8_t> bytes = Fixture();
+  const std::vector<uint8_t> secret(64, 0x5E);
+  auto refused = [&](const char* what) {
+    EXPECT_EQ(Run({"set", "--backup", "gold=1"}), 1) << what;
+    EXPECT_EQ(err,
+              "v5save: saved.gam.bak is not replaced: it is not a regular file of yours or of the "
+              "saved game's owner; nothing was written\n")
+        << what;
+    EXPECT_EQ(dir.ReadFile("saved.gam"), bytes) << what;
+  };
+  dir.WriteFile("saved.gam", bytes);
+  dir.WriteFile("secret", secret);
+  ::chmod("secret", 0600);
+  std::filesystem::create_symlink("secret", "saved.gam.bak");
+  refused("a link");
+  EXPECT_EQ(dir.ReadFile("secret"), secret);
+  struct stat info {};
+  ASSERT_EQ(::stat("secret", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  std::filesystem::remove("saved.gam.bak");
+  std::filesystem::create_directory("saved.gam.bak");
+  refused("a directory");
+  std::filesystem::remove("saved.gam.bak");
+
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "the rest needs a privileged user, who can give a file to another";
+  }
+  dir.WriteFile("saved.gam.bak", secret);
+  ASSERT_EQ(::chown("saved.gam.bak", 65534, 65534), 0);
+  refused("a file of another user");
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), secret);
+}
+
+// While an editor has the file loaded, a change would be lost at the editor's next save, or
+// undo it: v5save refuses and says who holds the file. Looking at it is fine.
+TEST_F(CommandsTest, AFileAnEditorHoldsIsNotChanged) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  test::RealFileSystem files;
+  EditedFile editor(files, kSavedGameFileName);
+  SavedGameBuffer buffer{};
+  editor.Load(buffer);
+  EXPECT_EQ(Run({"set", "gold=9999"}), 1);
+  const std::string holder =
+      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+  EXPECT_EQ(err, "v5save: saved.gam is in use by another program" + holder +
+                     " (an editor, or v5save changing it); nothing was written\n");
+  EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+  EXPECT_EQ(Run({"get", "gold"}), 0) << err;
+  editor.Close();
+  EXPECT_EQ(Run({"set", "gold=9999"}), 0) << err;
+}
+
+// A file longer than 4192 bytes is changed as the editor changes it: every byte after the first
+// 4192 stays, in the file and in its backup.
+TEST_F(CommandsTest, ALongerFileKeepsEveryByte) {
+  std::vector<uint8_t> longer = Fixture();
+  for (int i = 0; i < 5000; ++i) longer.push_back(static_cast<uint8_t>(i));
+  dir.WriteFile("saved.gam", longer);
+  ASSERT_EQ(Run({"set", "--backup", "food=1"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(longer, 0x202, {1, 0}));
+  EXPECT_EQ(dir.ReadFile("saved.gam.bak"), longer);
+}
+
+// A failed save written in place, or one whose close failed after the new bytes, may have
+// changed the file: the message says how.
+TEST_F(CommandsTest, AFailedSaveInPlaceSaysWhatTheFileHolds) {
+  const std::vector<uint8_t> bytes = Fixture();
+  for (auto [operation, error, what] :
+       {std::tuple{Operation::kWrite, ENOSPC,
+                   "v5save: cannot write saved.gam: disk full (error 101); saved.gam was written "
+                   "over in place part of the way and holds old and new bytes\n"},
+        {Operation::kFlush, EIO,
+         "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
+         "bytes, but they may not all be on the disk\n"},
+        {Operation::kClose, EIO,
+         "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
+         "bytes, but they may not all be on the disk\n"}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ASSERT_EQ(::link("saved.gam", "second-name.gam"), 0);  // so written in place
+    FailingFileSystem files(operation, error);
+    EXPECT_EQ(Run({"set", "gold=1"}, files), 1);
+    EXPECT_EQ(err, what);
+    std::filesystem::remove("second-name.gam");
+  }
+}
+
 TEST_F(CommandsTest, FileErrorsAreToldInWords) {
   EXPECT_EQ(Run({"show"}), 1);
   EXPECT_EQ(err, "v5save: cannot read saved.gam: file not found (error 002)\n");
@@ -398,15 +559,6 @@ TEST_F(CommandsTest, FileErrorsAreToldInWords) {
   EXPECT_EQ(Run({"set", "food=1"}), 1);
   EXPECT_EQ(err, "v5save: cannot open for changing saved.gam: access denied (error 005)\n");
   ::chmod("saved.gam", 0644);
-
-  // The save writes 4192 bytes, so a longer file is not changed.
-  std::vector<uint8_t> longer = bytes;
-  longer.resize(5000, 0xEE);
-  dir.WriteFile("saved.gam", longer);
-  EXPECT_EQ(Run({"set", "food=1"}), 1);
-  EXPECT_NE(err.find("holds 5000 bytes"), std::string::npos) << err;
-  EXPECT_EQ(dir.ReadFile("saved.gam"), longer);
-  EXPECT_EQ(Run({"get", "food"}), 0);
 }
 
 TEST_F(CommandsTest, WrongUsageExitsWithTwo) {

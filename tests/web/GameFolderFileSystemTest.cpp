@@ -59,18 +59,20 @@ class GameFolderFileSystemTest : public ::testing::Test {
 TEST_F(GameFolderFileSystemTest, EveryLoadReadsTheUsersFileAsItIsNow) {
   user.files["saved.gam"] = oldGame;
   SavedGameBuffer buffer{};
-  ReadSavedGameFile(files, "saved.gam", buffer);
+  EditedFile file(files, kSavedGameFileName);
+  file.Load(buffer);
   EXPECT_EQ(test::ToBytes(buffer), oldGame);
   user.files["saved.gam"] = newGame;
-  ReadSavedGameFile(files, "saved.gam", buffer);
+  file.Load(buffer);
   EXPECT_EQ(test::ToBytes(buffer), newGame);
 }
 
 TEST_F(GameFolderFileSystemTest, ASaveReplacesTheUsersFileAndTheLocalOne) {
   user.files["saved.gam"] = oldGame;
   SavedGameBuffer buffer{};
-  ReadSavedGameFile(files, "saved.gam", buffer);
-  WriteSavedGameFile(files, "saved.gam", BufferOf(newGame));
+  EditedFile file(files, kSavedGameFileName);
+  file.Load(buffer);
+  file.Save(BufferOf(newGame));
   EXPECT_EQ(user.files["saved.gam"], newGame);
   EXPECT_EQ(directory.ReadFile("saved.gam"), newGame);
   EXPECT_EQ(directory.Entries(), std::vector<std::string>{"saved.gam"});
@@ -91,10 +93,11 @@ TEST_F(GameFolderFileSystemTest, ASaveTheUsersFilesRefuseFailsAtTheRenameAndChan
     user.files["saved.gam"] = oldGame;
     user.writeStatus.reset();
     SavedGameBuffer buffer{};
-    ReadSavedGameFile(files, "saved.gam", buffer);
+    EditedFile file(files, kSavedGameFileName);
+    file.Load(buffer);
     user.writeStatus = c.status;
     try {
-      WriteSavedGameFile(files, "saved.gam", BufferOf(newGame));
+      file.Save(BufferOf(newGame));
       ADD_FAILURE() << "the save did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, c.number);
@@ -121,7 +124,8 @@ TEST_F(GameFolderFileSystemTest, AFailedReadIsReportedAtTheOpen) {
     user.readStatus = c.status;
     SavedGameBuffer buffer{};
     try {
-      ReadSavedGameFile(files, "saved.gam", buffer);
+      EditedFile file(files, kSavedGameFileName);
+      file.Load(buffer);
       ADD_FAILURE() << "the load did not fail";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, c.number);
@@ -134,9 +138,10 @@ TEST_F(GameFolderFileSystemTest, AFailedReadIsReportedAtTheOpen) {
 TEST_F(GameFolderFileSystemTest, AFileTheUserNoLongerHasIsGoneLocallyToo) {
   user.files["saved.gam"] = oldGame;
   SavedGameBuffer buffer{};
-  ReadSavedGameFile(files, "saved.gam", buffer);
+  EditedFile file(files, kSavedGameFileName);
+  file.Load(buffer);
   user.files.erase("saved.gam");
-  EXPECT_THROW(ReadSavedGameFile(files, "saved.gam", buffer), RunTimeError);
+  EXPECT_THROW(file.Load(buffer), RunTimeError);
   EXPECT_TRUE(directory.Entries().empty());
 }
 

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <iostream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 
+#include "Echo.h"
 #include "Fields.h"
 #include "Help.h"
 #include "Json.h"
@@ -47,7 +48,7 @@ Options ParseOptions(const std::string& command, const std::vector<std::string>&
     } else if (argument == "--backup" && (command == "set" || command == "apply")) {
       options.backup = true;
     } else {
-      RefuseUsage(command + " does not take the option " + argument);
+      RefuseUsage(command + " does not take the option " + Echo(argument));
     }
   }
   return options;
@@ -67,7 +68,7 @@ class Session {
         out_ << "v5save (v5editor) " << V5_VERSION << "\n";
         return kExitDone;
       }
-      if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
+      if (HelpText(command).empty()) RefuseUsage("unknown command " + Echo(command));
       const Options options = ParseOptions(command, arguments);
       if (options.help) return Help(command);
       if (command == "help") return HelpCommand(options);
@@ -92,7 +93,7 @@ class Session {
   int HelpCommand(const Options& options) {
     if (options.operands.size() > 1) RefuseUsage("help takes at most one command");
     const std::string command = options.operands.empty() ? "" : options.operands[0];
-    if (HelpText(command).empty()) RefuseUsage("unknown command " + command);
+    if (HelpText(command).empty()) RefuseUsage("unknown command " + Echo(command));
     return Help(command);
   }
 
@@ -119,20 +120,17 @@ class Session {
     return game;
   }
 
-  SavedGame ReadForEditing(const std::string& path) {
+  // Opens the file for changing, as the editor does: a read-only file is refused, and so is one
+  // that another program holds locked.
+  SavedGame ReadForEditing(EditedFile& file, const std::string& path) {
     SavedGame game;
     try {
-      ReadSavedGameFile(files_, path, game.buffer);
+      file.Load(game.buffer);
+    } catch (const FileInUse& inUse) {
+      Refuse(DescribeFileInUse(path, inUse) +
+             " (an editor, or v5save changing it); nothing was written");
     } catch (const RunTimeError& error) {
-      // Like the editor, refuse a file that could be read but not written back.
       FileFailed("open for changing", path, error);
-    }
-    // The save writes exactly 4192 bytes, so a longer file would lose its tail.
-    struct stat info {};
-    if (files_.StatPath(path.c_str(), &info) == 0 &&
-        info.st_size > static_cast<off_t>(kSavedGameSize)) {
-      Refuse(path + " holds " + std::to_string(info.st_size) +
-             " bytes; v5save writes only files of 4192 bytes and would lose the rest");
     }
     Unpack(game);
     return game;
@@ -163,7 +161,7 @@ class Session {
   const Field& KnownField(const std::string& key) {
     const Field* field = FindField(key);
     if (field == nullptr) {
-      Refuse("unknown key " + key + " (v5save show --json lists every key)");
+      Refuse("unknown key " + Echo(key) + " (v5save show --json lists every key)");
     }
     return *field;
   }
@@ -191,11 +189,13 @@ class Session {
     std::vector<std::string> refusals;
     for (const std::string& assignment : assignments) {
       const size_t equals = assignment.find('=');
-      if (equals == std::string::npos) RefuseUsage(assignment + " is not of the form KEY=VALUE");
+      if (equals == std::string::npos) {
+        RefuseUsage(Echo(assignment) + " is not of the form KEY=VALUE");
+      }
       const std::string key = assignment.substr(0, equals);
       const Field* field = FindField(key);
       if (field == nullptr) {
-        refusals.push_back("unknown key " + key);
+        refusals.push_back("unknown key " + Echo(key));
       } else {
         given.emplace_back(field, FromCommandLine(assignment.substr(equals + 1)));
       }
@@ -219,10 +219,18 @@ class Session {
     }
     std::vector<Assignment> given;
     std::vector<std::string> refusals;
+    // Keys that differ only in case or form name one value: each field with its first key.
+    std::unordered_map<const Field*, const std::string*> named;
     for (const auto& [key, value] : document.members) {
       const Field* field = FindField(key);
       if (field == nullptr) {
-        refusals.push_back("unknown key " + key);
+        refusals.push_back("unknown key " + Echo(key));
+        continue;
+      }
+      const auto [first, fresh] = named.emplace(field, &key);
+      if (!fresh) {
+        refusals.push_back(Echo(key) + " names the same value as " + Echo(*first->second) + ": " +
+                           field->key);
         continue;
       }
       try {
@@ -240,7 +248,7 @@ class Session {
     GivenValue given;
     if (value.type == json::Value::Type::kNumber) {
       given.number = WholeNumber(value.text);
-      if (!given.number) Refuse(value.text + " is not a whole number");
+      if (!given.number) Refuse(Echo(value.text) + " is not a whole number");
     } else if (value.type == json::Value::Type::kString) {
       given.text = value.text;
     } else {
@@ -249,19 +257,37 @@ class Session {
     return given;
   }
 
+  // The document of a whole saved game takes some 8 kB; one of 1 MB is none of v5save's.
+  static constexpr size_t kLargestDocument = 1 << 20;
+
   std::string ReadDocument(const std::string& path) {
-    if (path == "-") return {std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>()};
-    try {
-      const std::vector<uint8_t> bytes = ReadWholeFile(files_, path, FileRole::kToolInput);
-      return {bytes.begin(), bytes.end()};
-    } catch (const RunTimeError& error) {
-      FileFailed("read", path, error);
+    std::string document;
+    if (path == "-") {
+      char chunk[4096];
+      while (document.size() <= kLargestDocument && in_.read(chunk, sizeof chunk).gcount() > 0) {
+        document.append(chunk, static_cast<size_t>(in_.gcount()));
+      }
+    } else {
+      try {
+        const std::vector<uint8_t> bytes =
+            ReadWholeFile(files_, path, FileRole::kToolInput, kLargestDocument);
+        document.assign(bytes.begin(), bytes.end());
+      } catch (const RunTimeError& error) {
+        FileFailed("read", path, error);
+      }
     }
+    if (document.size() > kLargestDocument) {
+      Refuse(path +
+             " is larger than 1 MB, far more than the document of a saved game; nothing "
+             "was written");
+    }
+    return document;
   }
 
   int Change(const std::string& path, const std::vector<Assignment>& given,
              std::vector<std::string> refusals, const Options& options) {
-    SavedGame game = ReadForEditing(path);
+    EditedFile file(files_, path);
+    SavedGame game = ReadForEditing(file, path);
     const SavedGameBuffer original = game.buffer;
     std::vector<std::pair<const Field*, FieldValue>> accepted;
     for (const auto& [field, value] : given) {
@@ -281,31 +307,45 @@ class Session {
     if (game.buffer == original) return kExitDone;
     const std::string backup = path + ".bak";
     struct stat backupInfo {};
-    const bool newBackup = options.backup && files_.StatPath(backup.c_str(), &backupInfo) != 0;
-    if (options.backup) WriteBackup(path, backup, original);
+    const bool newBackup = options.backup && files_.StatLink(backup.c_str(), &backupInfo) != 0;
+    if (options.backup) WriteBackup(file, backup, original);
     try {
-      WriteSavedGameFile(files_, path, game.buffer);
+      file.Save(game.buffer);
+      file.Close();
     } catch (const RunTimeError& error) {
       // A run that changes nothing leaves no backup that it made behind.
-      if (newBackup) files_.Remove(backup.c_str());
-      FileFailed("write", path, error, "; the file is as it was");
+      if (newBackup && error.left == FileLeft::kAsItWas) files_.Remove(backup.c_str());
+      FileFailed("write", path, error, "; " + WhatIsLeft(path, error.left));
     }
     return kExitDone;
   }
 
-  // The backup is written as the save is, in one atomic step, with the permissions of the file
-  // it keeps rather than wider ones.
-  void WriteBackup(const std::string& path, const std::string& backup,
-                   const SavedGameBuffer& original) {
-    const char* after = "; nothing was written";
-    struct stat info {};
-    if (files_.StatPath(path.c_str(), &info) != 0) {
-      FileFailed("read", path, {ErrorNumberFor(errno, FileStep::kStat), {}, {}}, after);
+  static std::string WhatIsLeft(const std::string& path, FileLeft left) {
+    switch (left) {
+      case FileLeft::kAsItWas:
+        break;
+      case FileLeft::kMixed:
+        return path + " was written over in place part of the way and holds old and new bytes";
+      case FileLeft::kNewBytes:
+        return path + " holds the new bytes, but they may not all be on the disk";
     }
+    return "the file is as it was";
+  }
+
+  // The backup is written as the save is, in one atomic step, with the permissions of the file
+  // it keeps rather than wider ones. It replaces only an older backup.
+  void WriteBackup(EditedFile& file, const std::string& backup, const SavedGameBuffer& original) {
     try {
-      WriteSavedGameFile(files_, backup, original, info.st_mode & 0777);
+      file.WriteCopy(backup, original);
+    } catch (const NotReplaceable&) {
+      Refuse(backup +
+             " is not replaced: it is not a regular file of yours or of the saved game's owner; "
+             "nothing was written");
     } catch (const RunTimeError& error) {
-      FileFailed("write", backup, error, after);
+      FileFailed("write", backup, error,
+                 error.left == FileLeft::kAsItWas
+                     ? "; nothing was written"
+                     : "; " + WhatIsLeft(backup, error.left) + ", and nothing else was written");
     }
   }
 

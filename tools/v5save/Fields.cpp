@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
+#include "Echo.h"
 #include "Json.h"
 #include "Refusal.h"
 #include "console/CodePage437.h"
@@ -134,9 +136,12 @@ std::vector<uint8_t> NameBytes(const Field& field, const GivenValue& given) {
       rest.remove_prefix(2);
       continue;
     }
-    if (given.escaped && rest.size() >= 4 && rest[0] == '\\' &&
-        (rest[1] == 'x' || rest[1] == 'X') && std::isxdigit(static_cast<unsigned char>(rest[2])) &&
-        std::isxdigit(static_cast<unsigned char>(rest[3]))) {
+    if (given.escaped && rest.size() >= 2 && rest[0] == '\\' &&
+        (rest[1] == 'x' || rest[1] == 'X')) {
+      if (rest.size() < 4 || !std::isxdigit(static_cast<unsigned char>(rest[2])) ||
+          !std::isxdigit(static_cast<unsigned char>(rest[3]))) {
+        RefuseValue(field, "\\x takes two hexadecimal digits, as in \\x41 for A");
+      }
       bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(rest.substr(2, 2)), nullptr, 16)));
       rest.remove_prefix(4);
       continue;
@@ -173,7 +178,7 @@ std::string WordsOf(const Field& field, const FieldValue& value, bool screen) {
 }
 
 std::string Shown(const GivenValue& given) {
-  if (given.text) return "\"" + *given.text + "\"";
+  if (given.text) return "\"" + Echo(*given.text) + "\"";
   if (given.number) return std::to_string(*given.number);
   return "this value";
 }
@@ -192,24 +197,24 @@ FieldValue CheckNumber(const Field& field, const GivenValue& given, bool force) 
 FieldValue CheckName(const Field& field, const GivenValue& given, const FieldValue& current,
                      bool force) {
   if (!given.text) RefuseValue(field, "a name is text, not a number");
-  std::vector<uint8_t> bytes = NameBytes(field, given);
+  const std::vector<uint8_t> bytes = NameBytes(field, given);
   if (bytes.size() > field.width) {
-    RefuseValue(field, "\"" + *given.text + "\" is longer than " + std::to_string(field.width) +
-                           " characters");
+    RefuseValue(field, "\"" + Echo(*given.text) + "\" is longer than " +
+                           std::to_string(field.width) + " characters");
   }
   // Behind a shorter name the field is filled with zero bytes.
-  bytes.resize(field.width, 0);
   FieldValue value{bytes, 0};
+  value.bytes.resize(field.width, 0);
   if (value == current || force) return value;
   if (field.number != kRenamedCharacter) {
     RefuseValue(field, "the editor renames only character " + std::to_string(kRenamedCharacter) +
                            " (--force renames any)");
   }
-  if (!std::all_of(bytes.begin(), bytes.end(),
-                   [&](uint8_t b) { return b == 0 || field.range.Holds(b); })) {
+  // A zero byte is none of them: the name entry cannot type it.
+  if (!std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return field.range.Holds(b); })) {
     RefuseValue(field,
                 "a name takes printable characters, as the editor's name entry does (--force "
-                "allows any byte)");
+                "allows any byte, a zero byte too)");
   }
   return value;
 }
@@ -268,21 +273,26 @@ const std::vector<Field>& AllFields() {
 }
 
 const Field* FindField(const std::string& key) {
+  // Every key in lower case, and the entries of the tables also by their numbers: "spell.1".
+  static const std::unordered_map<std::string, const Field*> index = [] {
+    std::unordered_map<std::string, const Field*> keys;
+    for (const Field& field : AllFields()) {
+      const std::string lower = Lower(field.key);
+      keys.emplace(lower, &field);
+      if (field.group > FieldGroup::kSupplies) {
+        keys.emplace(lower.substr(0, lower.find('.') + 1) + std::to_string(field.number), &field);
+      }
+    }
+    return keys;
+  }();
   std::string wanted = Lower(key);
   const size_t dot = wanted.find('.');
   if (dot != std::string::npos && wanted.size() >= dot + 3 && wanted[dot + 1] == '"' &&
       wanted.back() == '"') {
     wanted = wanted.substr(0, dot + 1) + wanted.substr(dot + 2, wanted.size() - dot - 3);
   }
-  for (const Field& field : AllFields()) {
-    if (Lower(field.key) == wanted) return &field;
-    if (field.group > FieldGroup::kSupplies && dot != std::string::npos &&
-        Lower(field.key).compare(0, dot + 1, wanted, 0, dot + 1) == 0 &&
-        wanted.substr(dot + 1) == std::to_string(field.number)) {
-      return &field;
-    }
-  }
-  return nullptr;
+  const auto found = index.find(wanted);
+  return found == index.end() ? nullptr : found->second;
 }
 
 FieldValue GetValue(const SavedGame& game, const Field& field) {

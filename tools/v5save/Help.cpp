@@ -70,7 +70,8 @@ constexpr const char* kSetEnd = R"(
   --backup   keeps the previous file as FILE.bak
 
 The file is written as the editor saves it: to a temporary file beside it, flushed, then
-renamed over the old one, so a failed write leaves the old file whole.
+renamed over the old one, so a failed write leaves the old file whole; its owner, permissions
+and every byte after the first 4192 stay. A file that an editor has loaded is not changed.
 )";
 
 constexpr const char* kApply = R"(usage: v5save apply [--force] [--backup] FILE.json [FILE]

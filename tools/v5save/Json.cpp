@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
+#include "Echo.h"
 #include "console/Utf8.h"
 
 namespace v5::json {
@@ -239,16 +241,15 @@ class Parser {
       ++position_;
       return value;
     }
+    std::unordered_set<std::string> names;
     while (true) {
       SkipWhiteSpace();
       if (Peek() != '"') Fail("expected a member name in double quotes");
       const size_t nameStart = position_;
       std::string name = ParseString();
-      for (const Member& member : value.members) {
-        if (member.name == name) {
-          position_ = nameStart;
-          Fail("the member \"" + name + "\" is given twice");
-        }
+      if (!names.insert(name).second) {
+        position_ = nameStart;
+        Fail("the member \"" + save::Echo(name) + "\" is given twice");
       }
       SkipWhiteSpace();
       Expect(':');

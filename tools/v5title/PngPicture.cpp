@@ -7,13 +7,20 @@
 
 namespace v5 {
 
-std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
+std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
+                                std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) {
     error = image.message;
     return std::nullopt;
+  }
+  // Judged from the header, before any memory is taken for the pixels it declares.
+  if (image.width != static_cast<png_uint_32>(width) ||
+      image.height != static_cast<png_uint_32>(height)) {
+    png_image_free(&image);
+    return PngImage{static_cast<int>(image.width), static_cast<int>(image.height), {}};
   }
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));

@@ -14,9 +14,10 @@ struct PngImage {
   std::vector<uint32_t> pixels;
 };
 
-// Reads any PNG; transparent parts are laid over black. Empty with the reason in `error` when
-// the file cannot be read.
-std::optional<PngImage> ReadPng(const std::string& path, std::string& error);
+// Reads a PNG of `width` x `height` pixels; transparent parts are laid over black. A picture of
+// another size, as its header declares it, is not decoded at all: only its width and height
+// are given, without pixels. Empty with the reason in `error` when the file cannot be read.
+std::optional<PngImage> ReadPng(const std::string& path, int width, int height, std::string& error);
 
 // Writes the picture as an 8-bit RGB PNG; false with the reason in `error` on failure.
 bool WritePng(const std::string& path, const PngImage& picture, std::string& error);

@@ -19,14 +19,25 @@
 
 namespace v5 {
 
-std::optional<PngImage> ReadPng(const std::string& path, std::string& error) {
+std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
+                                std::string& error) {
   // Opened here, so that a file that cannot be opened is told of as libpng tells of it.
   FILE* file = stbi__fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = std::strerror(errno);
     return std::nullopt;
   }
-  int width = 0, height = 0, channels = 0;
+  // Judged from the header, before any memory is taken for the pixels it declares.
+  int declaredWidth = 0, declaredHeight = 0, channels = 0;
+  if (!stbi_info_from_file(file, &declaredWidth, &declaredHeight, &channels)) {
+    std::fclose(file);
+    error = stbi_failure_reason();
+    return std::nullopt;
+  }
+  if (declaredWidth != width || declaredHeight != height) {
+    std::fclose(file);
+    return PngImage{declaredWidth, declaredHeight, {}};
+  }
   stbi_uc* rgba = stbi_load_from_file(file, &width, &height, &channels, 4);
   std::fclose(file);
   if (rgba == nullptr) {

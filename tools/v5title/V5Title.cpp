@@ -1,12 +1,13 @@
 #include "V5Title.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <vector>
 
 #include "PngPicture.h"
 #include "console/ColourDistance.h"
+#include "savedgame/FileAccess.h"
+#include "savedgame/FileReplacement.h"
+#include "savedgame/RunTimeError.h"
 #include "savedgame/TitlePictureFormat.h"
 
 namespace v5 {
@@ -36,14 +37,14 @@ uint8_t NearestValue(uint32_t colour) {
   return static_cast<uint8_t>(best);
 }
 
-// A file name as the tool keeps it, in UTF-8, whatever the system's own code page for names.
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+std::string FileError(const RunTimeError& error) {
+  return DescribeErrorNumber(error.number);
 }
 
-int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& err) {
+int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
+          std::ostream& err) {
   std::string error;
-  const std::optional<PngImage> picture = ReadPng(pngPath, error);
+  const std::optional<PngImage> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -57,12 +58,10 @@ int ToDat(const std::string& pngPath, const std::string& datPath, std::ostream& 
   TitlePixels pixels;
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = NearestValue(picture->pixels[i]);
   const TitlePictureBytes bytes = EncodeTitlePicture(pixels);
-  std::ofstream out(PathOf(datPath), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    err << "v5title: cannot write " << datPath << "\n";
+  try {
+    WriteWholeFile(files, datPath, bytes, FileRole::kTitlePicture);
+  } catch (const RunTimeError& failure) {
+    err << "v5title: cannot write " << datPath << ": " << FileError(failure) << "\n";
     return 1;
   }
   return 0;
@@ -75,21 +74,25 @@ PngImage InItsColours(const TitlePixels& pixels) {
   return image;
 }
 
-int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& err) {
-  std::ifstream in(PathOf(datPath), std::ios::binary);
-  if (!in) {
-    err << "v5title: cannot read " << datPath << "\n";
+int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& files,
+          std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(files, datPath, FileRole::kTitlePicture, kTitlePictureSize);
+  } catch (const RunTimeError& error) {
+    err << "v5title: cannot read " << datPath << ": " << FileError(error) << "\n";
     return 1;
   }
-  TitlePictureBytes bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<size_t>(in.gcount()) != bytes.size()) {
-    err << "v5title: " << datPath << " holds " << in.gcount() << " bytes; a title picture holds "
+  // Bytes after the picture are never shown, as in the editor.
+  if (bytes.size() < kTitlePictureSize) {
+    err << "v5title: " << datPath << " holds " << bytes.size() << " bytes; a title picture holds "
         << kTitlePictureSize << "\n";
     return 1;
   }
+  TitlePictureBytes picture{};
+  std::copy_n(bytes.begin(), picture.size(), picture.begin());
   std::string error;
-  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(bytes)), error)) {
+  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(picture)), error)) {
     err << "v5title: cannot write " << pngPath << ": " << error << "\n";
     return 1;
   }
@@ -98,7 +101,8 @@ int ToPng(const std::string& datPath, const std::string& pngPath, std::ostream& 
 
 }  // namespace
 
-int RunV5Title(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunV5Title(std::span<const std::string> args, FileSystem& files, std::ostream& out,
+               std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage << kHelp;
     return 0;
@@ -111,8 +115,8 @@ int RunV5Title(std::span<const std::string> args, std::ostream& out, std::ostrea
     err << kUsage;
     return 2;
   }
-  if (args[0] == "to-dat") return ToDat(args[1], args[2], err);
-  if (args[0] == "to-png") return ToPng(args[1], args[2], err);
+  if (args[0] == "to-dat") return ToDat(args[1], args[2], files, err);
+  if (args[0] == "to-png") return ToPng(args[1], args[2], files, err);
   err << kUsage;
   return 2;
 }

@@ -6,5 +6,6 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return v5::RunV5Title(args, std::cout, std::cerr);
+  v5::PosixFileSystem files;
+  return v5::RunV5Title(args, files, std::cout, std::cerr);
 }

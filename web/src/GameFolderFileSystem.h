@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "PageHost.h"
 #include "savedgame/FileSystem.h"
@@ -35,6 +36,28 @@ class GameFolderFileSystem : public FileSystem {
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override { return local_.Remove(path); }
   std::string ResolveLinks(const char* path) override { return local_.ResolveLinks(path); }
+  // The rest concern only the local files: the user's have no owner, attributes or locks that
+  // the page could see, and are written whole by the rename.
+  off_t Seek(int fd, off_t offset) override { return local_.Seek(fd, offset); }
+  int StatLink(const char* path, struct stat* info) override { return local_.StatLink(path, info); }
+  int ChangeOwner(int fd, OwnerId owner, GroupId group) override {
+    return local_.ChangeOwner(fd, owner, group);
+  }
+  int ListAttributes(int fd, std::vector<std::string>& names) override {
+    return local_.ListAttributes(fd, names);
+  }
+  int GetAttribute(int fd, const std::string& name, std::string& value) override {
+    return local_.GetAttribute(fd, name, value);
+  }
+  int SetAttribute(int fd, const std::string& name, const std::string& value) override {
+    return local_.SetAttribute(fd, name, value);
+  }
+  int Lock(int fd) override { return local_.Lock(fd); }
+  int LockHolder(int fd) override { return local_.LockHolder(fd); }
+  int FlushDirectoryOf(const char* path) override { return local_.FlushDirectoryOf(path); }
+  int ListDirectory(const char* path, std::vector<std::string>& names) override {
+    return local_.ListDirectory(path, names);
+  }
 
  private:
   // The name in the game's directory, or empty for a path elsewhere.

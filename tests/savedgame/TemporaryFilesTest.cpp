@@ -1,0 +1,151 @@
+// The temporary file of a save: a name no one can take in advance, removed when its save ended
+// without it, and given up for a write in place where the directory refuses the rename.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "savedgame/SavedGameFile.h"
+#include "support/FailingFileSystem.h"
+#include "support/GameDirectory.h"
+
+namespace v5 {
+namespace {
+
+using test::FailingFileSystem;
+using Operation = FailingFileSystem::Operation;
+
+class TemporaryFilesTest : public ::testing::Test {
+ protected:
+  test::GameDirectory dir;
+  FailingFileSystem files;
+  EditedFile file{files, kSavedGameFileName};
+  SavedGame game;
+  const std::vector<uint8_t> bytes = test::PatternedSave(41);
+
+  void SetUp() override { dir.WriteFile("saved.gam", bytes); }
+  std::vector<uint8_t> WithGems(uint8_t gems) const {
+    std::vector<uint8_t> edited = bytes;
+    edited[0x207] = gems;
+    return edited;
+  }
+  static ino_t InodeOf(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 ? info.st_ino : 0;
+  }
+};
+
+// Another user who creates the names beforehand cannot stop the save: the names are random and
+// a taken one is passed over.
+TEST_F(TemporaryFilesTest, NamesAreRandomAndATakenOneIsPassedOver) {
+  LoadSavedGame(game, file);
+  game.Gems = 5;
+  files.FailFromNow(Operation::kOpen, EEXIST, 0, 60);
+  SaveSavedGame(game, file);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), WithGems(5));
+  std::set<std::string> names;
+  const std::regex form(R"(.*/saved\.gam\.v5tmp\.[0-9a-f]{16})");
+  for (const std::string& path : files.opened()) {
+    if (path.find(".v5tmp.") == std::string::npos) continue;
+    EXPECT_TRUE(std::regex_match(path, form)) << path;
+    names.insert(path);
+  }
+  EXPECT_EQ(names.size(), 61u) << "every try a new name";
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+// A save killed before its rename leaves its temporary file; the next load removes it, but none
+// that a living save holds, and nothing that is not such a file.
+TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
+  dir.WriteFile("saved.gam.v5tmp.0123456789abcdef", {1, 2, 3});
+  dir.WriteFile("saved.gam.v5tmp.1", {4});
+  dir.WriteFile("victim", {5});
+  std::filesystem::create_symlink("victim", "saved.gam.v5tmp.link");
+  std::filesystem::create_directory("saved.gam.v5tmp.folder");
+  dir.WriteFile("other.gam.v5tmp.0123456789abcdef", {6});
+  // A save in progress in another process holds its file locked.
+  PosixFileSystem other;
+  dir.WriteFile("saved.gam.v5tmp.fedcba9876543210", {7});
+  const int living = other.Open("saved.gam.v5tmp.fedcba9876543210", O_RDONLY);
+  ASSERT_GE(living, 0);
+  ASSERT_EQ(other.Lock(living), 0);
+
+  LoadSavedGame(game, file);
+  other.Close(living);
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{"other.gam.v5tmp.0123456789abcdef", "saved.gam",
+                                      "saved.gam.v5tmp.fedcba9876543210", "saved.gam.v5tmp.folder",
+                                      "saved.gam.v5tmp.link", "victim"}));
+  EXPECT_EQ(dir.ReadFile("victim"), std::vector<uint8_t>{5});
+}
+
+// An append-only directory lets a file be created but not renamed over another: the save then
+// writes the file in place rather than ending with an error.
+TEST_F(TemporaryFilesTest, ARefusedRenameWritesInPlace) {
+  const ino_t before = InodeOf("saved.gam");
+  LoadSavedGame(game, file);
+  game.Gems = 6;
+  files.FailFromNow(Operation::kRename, EPERM);
+  SaveSavedGame(game, file);
+  EXPECT_EQ(InodeOf("saved.gam"), before);
+  EXPECT_EQ(dir.ReadFile("saved.gam"), WithGems(6));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
+}
+
+// The same with a real append-only directory, where the system allows one to be made.
+class AppendOnly {
+ public:
+  explicit AppendOnly(const char* path) : fd_(::open(path, O_RDONLY | O_DIRECTORY)) {
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0) {
+      const int appendOnly = flags_ | FS_APPEND_FL;
+      set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &appendOnly) == 0;
+    }
+  }
+  ~AppendOnly() {
+    if (set_) ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool set() const { return set_; }
+
+ private:
+  int fd_;
+  int flags_ = 0;
+  bool set_ = false;
+};
+
+// Such a directory keeps the temporary file of the first save too, since it cannot be removed
+// either: the later saves of the run write in place at once and add none.
+TEST_F(TemporaryFilesTest, AnAppendOnlyDirectoryIsWrittenInPlace) {
+  std::filesystem::create_directory("game");
+  dir.WriteFile("game/saved.gam", bytes);
+  EditedFile inside(files, "game/saved.gam");
+  const ino_t before = InodeOf("game/saved.gam");
+  std::vector<std::string> entries;
+  {
+    AppendOnly appendOnly("game");
+    if (!appendOnly.set()) {
+      GTEST_SKIP() << "making a directory append-only needs a privileged user and ext2/3/4";
+    }
+    LoadSavedGame(game, inside);
+    for (int gems : {7, 8}) {
+      game.Gems = static_cast<int16_t>(gems);
+      SaveSavedGame(game, inside);
+      EXPECT_EQ(dir.ReadFile("game/saved.gam"), WithGems(static_cast<uint8_t>(gems)));
+    }
+    inside.Close();
+    for (const auto& entry : std::filesystem::directory_iterator("game")) {
+      entries.push_back(entry.path().filename().string());
+    }
+  }
+  EXPECT_EQ(InodeOf("game/saved.gam"), before);
+  EXPECT_LE(entries.size(), 2u);
+}
+
+}  // namespace
+}  // namespace v5
