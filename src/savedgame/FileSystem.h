@@ -11,7 +11,8 @@
 namespace v5 {
 
 // Open flags that not every system's <fcntl.h> has. Where a system lacks one it is 0 and means
-// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links.
+// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links that an
+// open would follow where it matters (on Windows, creating a new file never follows one).
 #ifdef O_NONBLOCK
 inline constexpr int kOpenNonBlocking = O_NONBLOCK;
 #else
@@ -23,10 +24,18 @@ inline constexpr int kOpenNoFollow = O_NOFOLLOW;
 inline constexpr int kOpenNoFollow = 0;
 #endif
 
+#if !defined(S_IFLNK) && defined(_WIN32)
+// Windows has symbolic links, but its C library no file type for them: its file system gives
+// them the type that other systems use.
+inline constexpr mode_t kSymbolicLinkType = 0xA000;
+#endif
+
 // Whether a mode from StatLink is a symbolic link's; never on a system without them.
 inline bool IsSymbolicLink(mode_t mode) {
 #ifdef S_ISLNK
   return S_ISLNK(mode);
+#elif defined(_WIN32)
+  return (mode & S_IFMT) == kSymbolicLinkType;
 #else
   (void)mode;
   return false;

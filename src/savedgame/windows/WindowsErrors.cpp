@@ -59,6 +59,7 @@ int ErrorNumberForWindowsError(uint32_t error, WindowsCall call) {
 }
 
 int ErrnoForWindowsError(uint32_t error, WindowsCall call) {
+  if (error == ERROR_FILE_NOT_FOUND) return ENOENT;
   if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return EEXIST;
   if (error == ERROR_ACCESS_DENIED) return EACCES;
   return ErrnoForErrorNumber(ErrorNumberForWindowsError(error, call));

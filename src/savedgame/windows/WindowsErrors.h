@@ -14,9 +14,9 @@ enum class WindowsCall { kRead, kOther };
 // failure) become 150 to 162 as on DOS, a full disk 101.
 int ErrorNumberForWindowsError(uint32_t error, WindowsCall call);
 
-// The errno value a WindowsFileSystem call leaves for that error: EEXIST and EACCES where the
-// save's own logic asks for those (a temporary name taken, a directory it may not write),
-// otherwise the error number itself (ErrnoForErrorNumber).
+// The errno value a WindowsFileSystem call leaves for that error: ENOENT, EEXIST and EACCES where
+// the save's own logic asks for those (nothing under a name, a temporary name taken, a directory
+// it may not write), otherwise the error number itself (ErrnoForErrorNumber).
 int ErrnoForWindowsError(uint32_t error, WindowsCall call);
 
 }  // namespace v5

@@ -38,7 +38,9 @@ TEST(WindowsErrorsTest, EachWin32ErrorGivesItsErrorNumberAtEveryStep) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorNumberForWindowsError(c.error, c.call), c.number) << c.error;
-    // What the file layer makes of the errno the file system leaves, whatever the step.
+    // What the file layer makes of the errno the file system leaves, whatever the step (but a
+    // missing file, which is a missing path after its open, as on Linux).
+    if (c.error == ERROR_FILE_NOT_FOUND) continue;
     for (FileStep step : {FileStep::kOpen, FileStep::kRead, FileStep::kWrite, FileStep::kRename}) {
       EXPECT_EQ(ErrorNumberFor(ErrnoForWindowsError(c.error, c.call), step), c.number)
           << c.error << " at step " << static_cast<int>(step);
@@ -47,6 +49,8 @@ TEST(WindowsErrorsTest, EachWin32ErrorGivesItsErrorNumberAtEveryStep) {
 }
 
 TEST(WindowsErrorsTest, TheSavesOwnQuestionsGetTheirErrnoNames) {
+  EXPECT_EQ(ErrnoForWindowsError(ERROR_FILE_NOT_FOUND, WindowsCall::kOther), ENOENT);
+  EXPECT_EQ(ErrorNumberFor(ENOENT, FileStep::kOpen), 2);
   EXPECT_EQ(ErrnoForWindowsError(ERROR_FILE_EXISTS, WindowsCall::kOther), EEXIST);
   EXPECT_EQ(ErrnoForWindowsError(ERROR_ALREADY_EXISTS, WindowsCall::kOther), EEXIST);
   EXPECT_EQ(ErrnoForWindowsError(ERROR_ACCESS_DENIED, WindowsCall::kOther), EACCES);
