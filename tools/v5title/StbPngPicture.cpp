@@ -2,6 +2,7 @@
 // the same pictures in and out as PngPicture.cpp gives with libpng.
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,28 @@
 #include <stb_image_write.h>
 
 namespace v5 {
+namespace {
+
+// The width and height that a PNG declares in its header chunk (IHDR), which follows the eight
+// bytes of its signature; false for what starts as no PNG does. The file is read from its
+// start and left there.
+bool DeclaredSize(FILE* file, uint32_t& width, uint32_t& height) {
+  constexpr uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  uint8_t header[24];
+  const bool read = std::fread(header, 1, sizeof header, file) == sizeof header;
+  std::rewind(file);
+  if (!read || std::memcmp(header, kStart, sizeof kStart) != 0) return false;
+  auto word = [&](int at) {
+    return uint32_t{header[at]} << 24 | uint32_t{header[at + 1]} << 16 |
+           uint32_t{header[at + 2]} << 8 | header[at + 3];
+  };
+  width = word(16);
+  height = word(20);
+  return width <= INT32_MAX && height <= INT32_MAX;
+}
+
+}  // namespace
 
 std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
                                 std::string& error) {
@@ -28,16 +51,14 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
     return std::nullopt;
   }
   // Judged from the header, before any memory is taken for the pixels it declares.
-  int declaredWidth = 0, declaredHeight = 0, channels = 0;
-  if (!stbi_info_from_file(file, &declaredWidth, &declaredHeight, &channels)) {
+  uint32_t declaredWidth = 0, declaredHeight = 0;
+  if (DeclaredSize(file, declaredWidth, declaredHeight) &&
+      (declaredWidth != static_cast<uint32_t>(width) ||
+       declaredHeight != static_cast<uint32_t>(height))) {
     std::fclose(file);
-    error = stbi_failure_reason();
-    return std::nullopt;
+    return PngImage{static_cast<int>(declaredWidth), static_cast<int>(declaredHeight), {}};
   }
-  if (declaredWidth != width || declaredHeight != height) {
-    std::fclose(file);
-    return PngImage{declaredWidth, declaredHeight, {}};
-  }
+  int channels = 0;
   stbi_uc* rgba = stbi_load_from_file(file, &width, &height, &channels, 4);
   std::fclose(file);
   if (rgba == nullptr) {
