@@ -51,8 +51,13 @@ v5_add_windows_tests(v5console_tests 1 ${V5_CONSOLE_TESTS})
 target_link_libraries(v5console_tests PRIVATE v5console v5scripted)
 
 file(GLOB V5_SAVEDGAME_TESTS CONFIGURE_DEPENDS tests/savedgame/*.cpp)
+# A file's POSIX identity (owner, group, set-user-ID bits, extended attributes, other users) is
+# Linux's to test; Windows's own comes with the Windows file system's tests.
+list(REMOVE_ITEM V5_SAVEDGAME_TESTS ${CMAKE_SOURCE_DIR}/tests/savedgame/FileIdentityTest.cpp)
 v5_add_windows_tests(v5savedgame_tests 1 ${V5_SAVEDGAME_TESTS})
 target_link_libraries(v5savedgame_tests PRIVATE v5savedgame v5windowsfiles)
+# The codec's test reads the fuzzer's seeds.
+target_compile_definitions(v5savedgame_tests PRIVATE V5_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 file(GLOB V5_SCREENS_TESTS CONFIGURE_DEPENDS tests/screens/*.cpp)
 v5_add_windows_tests(v5screens_tests 1 ${V5_SCREENS_TESTS})
@@ -79,7 +84,7 @@ target_compile_definitions(v5save_tests PRIVATE V5_SOURCE_DIR="${CMAKE_SOURCE_DI
 target_link_libraries(v5save_tests PRIVATE v5savelib v5windowsfiles)
 
 v5_add_windows_tests(v5tooltests 1 tests/tools/V5TitleTest.cpp)
-target_link_libraries(v5tooltests PRIVATE v5titlelib v5shell)
+target_link_libraries(v5tooltests PRIVATE v5titlelib v5shell v5windowsfiles)
 
 file(GLOB V5_WINDOWS_TESTS CONFIGURE_DEPENDS tests/console/windows/*.cpp
      tests/savedgame/windows/*.cpp)

@@ -16,6 +16,7 @@
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
@@ -145,7 +146,7 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
   std::ostringstream report;
   EXPECT_EQ(RunProgram(platform, files, report), 162);
   const std::string holder =
-      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+      test::RealFileSystemNamesLockHolders() ? " (process " + std::to_string(::getpid()) + ")" : "";
   EXPECT_EQ(report.str(), "saved.gam is in use by another program" + holder +
                               ".\r\nRuntime error 162 at 0001:000A.\r\n");
   EXPECT_EQ(platform.finishes(), 1);

@@ -127,7 +127,11 @@ TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
     dir.WriteFile(kSavedGameFileName, test::PatternedSave());
     if (c.size) dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(*c.size, 0x1B));
     if (c.fifo) {
+#ifdef _WIN32
+      continue;  // Windows has no FIFOs in its folders
+#else
       ASSERT_EQ(::mkfifo(kTitlePictureFileName, 0644), 0);
+#endif
     }
     ScriptedPlatform platform;
     platform.Type(" 8");

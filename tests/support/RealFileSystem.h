@@ -4,6 +4,8 @@
 #ifdef _WIN32
 #include "savedgame/windows/WindowsFileSystem.h"
 #else
+#include <filesystem>
+
 #include "savedgame/FileSystem.h"
 #endif
 
@@ -14,5 +16,15 @@ using RealFileSystem = WindowsFileSystem;
 #else
 using RealFileSystem = PosixFileSystem;
 #endif
+
+// Whether the real file system tells who holds a lock: Linux lists the locks in /proc/locks;
+// Windows never tells (though Wine shows it Linux's /proc).
+inline bool RealFileSystemNamesLockHolders() {
+#ifdef _WIN32
+  return false;
+#else
+  return std::filesystem::exists("/proc/locks");
+#endif
+}
 
 }  // namespace v5::test
