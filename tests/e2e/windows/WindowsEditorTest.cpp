@@ -322,5 +322,23 @@ TEST_F(WindowsEditorTest, PipeEndIsABreakAndAMissingFileIsReported) {
   EXPECT_EQ(run.output, "Runtime error 002 at 0001:0001.\r\n");
 }
 
+// While one editor has the game loaded, a second one is refused at its start, and v5save
+// changes nothing; once the first has ended, the next one runs.
+TEST_F(WindowsEditorTest, ASecondEditorIsRefusedWhileTheFirstHoldsTheGame) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  const PipeRun second = RunWithInput(" 8");
+  EXPECT_EQ(second.exitCode, 162);
+  EXPECT_EQ(second.output,
+            "saved.gam is in use by another program.\r\nRuntime error 162 at 0001:000A.\r\n");
+  const PipeRun change = v5::e2e::RunWithInput(
+      {kWine, kWindowsBuild + "/v5save.exe", "set", "gold=1"}, "", WineEnvironment());
+  EXPECT_EQ(change.exitCode, 1);
+  session->Send("8");
+  ASSERT_EQ(session->WaitForExit(kStep), 0);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+  EXPECT_EQ(RunWithInput(" 8").exitCode, 0);
+}
+
 }  // namespace
 }  // namespace v5::e2e
