@@ -71,8 +71,8 @@ class WindowsFileSystem : public FileSystem {
   int Lock(int fd) override;
   // Windows does not tell who holds a lock: 0.
   int LockHolder(int fd) override;
-  // Windows has no flush of a directory: it writes a file's name to the disk with the file,
-  // as MoveFileExW does when it writes a rename through. The file now under `path` is flushed.
+  // Windows has no flush of a directory: the file now under `path` is flushed, with what the
+  // volume keeps of it, its name too.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
 
