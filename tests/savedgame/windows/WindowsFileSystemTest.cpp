@@ -66,6 +66,15 @@ class WindowsFileSystemTest : public ::testing::Test {
     EXPECT_EQ(files_.StatPath(path, &info), 0) << path;
     return info;
   }
+  // A save of the gems 9 went over saved.gam in place: the file it was `before`, with nothing
+  // left beside it.
+  void ExpectWrittenInPlace(uint32_t seed, const struct stat& before) {
+    std::vector<uint8_t> expected = PatternedSave(seed);
+    expected[0x207] = 9;
+    EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
+    EXPECT_TRUE(SameFile(StatusOf("saved.gam"), before));
+    EXPECT_EQ(directory_.Entries(), std::vector<std::string>{"saved.gam"});
+  }
 
   GameDirectory directory_;
   WindowsFileSystem files_;
@@ -172,11 +181,7 @@ TEST_F(WindowsFileSystemTest, AFileThatCannotBeRenamedIsWrittenInPlace) {
   buffer_[0x207] = 9;
   ASSERT_EQ(SaveFails(), 0);
   ::CloseHandle(other);
-  std::vector<uint8_t> expected = PatternedSave(5);
-  expected[0x207] = 9;
-  EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
-  EXPECT_TRUE(SameFile(StatusOf("saved.gam"), before));
-  EXPECT_EQ(directory_.Entries(), std::vector<std::string>{"saved.gam"});
+  ExpectWrittenInPlace(5, before);
 }
 
 // The lock keeps out every other open that asks for it, this program's own too, but no reader
@@ -308,11 +313,7 @@ TEST_F(WindowsFileSystemTest, AFileOfAnotherOwnerIsWrittenInPlace) {
   const struct stat before = StatusOf("saved.gam");
   buffer_[0x207] = 9;
   ASSERT_EQ(FailureOf([&] { edited.Save(buffer_); }), 0);
-  std::vector<uint8_t> expected = PatternedSave(6);
-  expected[0x207] = 9;
-  EXPECT_EQ(directory_.ReadFile("saved.gam"), expected);
-  EXPECT_TRUE(SameFile(StatusOf("saved.gam"), before));
-  EXPECT_EQ(directory_.Entries(), std::vector<std::string>{"saved.gam"});
+  ExpectWrittenInPlace(6, before);
 }
 
 TEST_F(WindowsFileSystemTest, TruncateLeavesTheFilePositionWhereItWas) {
