@@ -23,33 +23,37 @@ constexpr ValueRange kLevelRange = FieldOf(&CharacterRecord::Level).range;
 constexpr ValueRange kHitPointsRange = FieldOf(&CharacterRecord::HP).range;
 static_assert(FieldOf(&CharacterRecord::HM).range == kHitPointsRange);
 
+// The words are the field table's; the colours each one is shown in are this screen's.
 struct ColouredWord {
   TextColour colour;
   Cga background;
-  const char* text;
+  std::string_view text;
 };
 
 ColouredWord HealthWord(uint8_t health) {
-  if (health == kHealthPoisoned) return {Cga::DarkGrey, Cga::LightGrey, "Poisoned"};
-  if (health == kHealthDead) return {Blinking(Cga::Red), Cga::Black, "Dead"};
-  return {Cga::Green, Cga::Black, "Good Health"};
+  const std::string_view text = WordFor(kHealthWords, health).shown;
+  if (health == kHealthPoisoned) return {Cga::DarkGrey, Cga::LightGrey, text};
+  if (health == kHealthDead) return {Blinking(Cga::Red), Cga::Black, text};
+  return {Cga::Green, Cga::Black, text};
 }
 
 ColouredWord GenderWord(uint8_t gender) {
-  return gender == kGenderMale ? ColouredWord{Cga::Brown, Cga::Black, "Male"}
-                               : ColouredWord{Cga::Cyan, Cga::Black, "Female"};
+  const std::string_view text = WordFor(kGenderWords, gender).shown;
+  return gender == kGenderMale ? ColouredWord{Cga::Brown, Cga::Black, text}
+                               : ColouredWord{Cga::Cyan, Cga::Black, text};
 }
 
 ColouredWord ClassWord(uint8_t characterClass) {
+  const std::string_view text = WordFor(kClassWords, characterClass).shown;
   switch (characterClass) {
     case kClassFighter:
-      return {Cga::LightCyan, Cga::Black, "Fighter"};
+      return {Cga::LightCyan, Cga::Black, text};
     case kClassAvatar:
-      return {Cga::Yellow, Cga::Black, "Avatar"};
+      return {Cga::Yellow, Cga::Black, text};
     case kClassMagicUser:
-      return {Cga::LightRed, Cga::Black, "Magic User"};
+      return {Cga::LightRed, Cga::Black, text};
     default:
-      return {Cga::LightMagenta, Cga::Black, "Bard"};
+      return {Cga::LightMagenta, Cga::Black, text};
   }
 }
 

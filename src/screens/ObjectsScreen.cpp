@@ -4,6 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 #include "savedgame/ObjectNames.h"
 
 namespace v5 {
@@ -64,7 +65,7 @@ void EditCount(Console& console, SavedGame& game, int k) {
   console.WriteText("s do you want? ");
   const NumberEntry entry = ReadNumber(console, 2);
   // The code is not consulted: an entry that does not convert gives 0, which is stored.
-  if (entry.value >= 0 && entry.value <= 99) {
+  if (kCountRange.Holds(entry.value)) {
     game.ObjectCounts[k] = static_cast<int16_t>(entry.value);
   }
   console.SetTextColour(Cga::Red);
@@ -80,7 +81,7 @@ void SetDefaults(SavedGame& game) {
 
 void SetMaximum(SavedGame& game) {
   for (int k = 1; k <= kObjectCount; ++k) {
-    game.ObjectCounts[k] = IsCountedObject(k) ? 99 : kObjectYes;
+    game.ObjectCounts[k] = IsCountedObject(k) ? static_cast<int16_t>(kCountRange.high) : kObjectYes;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 #include "savedgame/ReagentScrollPotionNames.h"
 
 namespace v5 {
@@ -75,7 +76,7 @@ void DrawWholeScreen(Console& console, SavedGame& game) {
 }
 
 bool Acceptable(const NumberEntry& entry) {
-  return entry.code == 0 && entry.value >= 0 && entry.value <= 99;
+  return entry.code == 0 && kCountRange.Holds(entry.value);
 }
 
 void EditOneCount(Console& console, SavedGame& game, const ReagentsBar& at) {

@@ -5,6 +5,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
+#include "savedgame/FieldTable.h"
 #include "savedgame/SpellNames.h"
 #include "screens/ThreeColumnList.h"
 
@@ -44,7 +45,7 @@ void EditOneSpell(Console& console, SavedGame& game, const BarPosition& bar) {
 void ChangeAllSpells(Console& console, SavedGame& game) {
   console.WriteAt(Cga::White, Cga::Black, 1, 23, "Change all spell numbers to? ");
   const NumberEntry entry = ReadNumber(console, 2);
-  if (entry.code == 0 && entry.value >= 0 && entry.value < 100) {
+  if (entry.code == 0 && kCountRange.Holds(entry.value)) {
     game.SpellCounts.Fill(static_cast<int16_t>(entry.value));
   }
 }
