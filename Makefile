@@ -1,18 +1,21 @@
 # Wraps CMake. `make demo` builds and runs the editor on a demo game; `make test` runs every test.
 BUILD := build
 SANITIZE_BUILD := build/sanitize
+WINDOWS_BUILD := build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build demo test test-sanitize format-check fuzz bench install clean \
-  web web-demo bench-web
+.PHONY: all deps configure build demo test test-sanitize format-check windows windows-zip fuzz \
+  bench install clean web web-demo bench-web
 
 all: build
 
 deps:
 	scripts/install-deps
 
+# The end-to-end tests of the Windows programs (under Wine) are built here too.
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DV5_WINDOWS_BUILD=$(CURDIR)/$(WINDOWS_BUILD)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,8 +28,12 @@ demo: configure
 	cp $(BUILD)/v5editor.dat $(BUILD)/demo/
 	cd $(BUILD)/demo && ../v5editor
 
-test: build web
+# Every test: the Linux build's (with the Windows programs end to end under Wine and the
+# browser build's), the Windows build's unit tests under Wine, and the Linux ones again under
+# the sanitizers.
+test: build windows web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
 
 # Fails when a C++ file differs from .clang-format.
@@ -38,6 +45,25 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DV5_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# v5editor.exe, v5save.exe and v5title.exe for 64-bit Windows, cross-compiled with MinGW-w64 and
+# linked statically, in build-windows/.
+windows: deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# build-windows/v5editor-windows.zip: the three programs (without their debugging information),
+# the title picture and a short README, to be unpacked into the game's folder.
+WINDOWS_ZIP := $(WINDOWS_BUILD)/v5editor-windows.zip
+windows-zip: windows build
+	rm -rf $(WINDOWS_BUILD)/zip $(WINDOWS_ZIP) && mkdir -p $(WINDOWS_BUILD)/zip
+	for program in v5editor v5save v5title; do \
+	  x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/$$program.exe $(WINDOWS_BUILD)/$$program.exe; \
+	done
+	cp $(BUILD)/v5editor.dat docs/windows/README.txt LICENSE $(WINDOWS_BUILD)/zip/
+	cd $(WINDOWS_BUILD)/zip && zip -q -X ../v5editor-windows.zip *
+	@echo "Written: $(WINDOWS_ZIP)"
 
 # The editor, v5save, v5title, their man pages (share/man/man1) and the title picture
 # (share/v5editor/v5editor.dat), under PREFIX.
@@ -64,9 +90,10 @@ fuzz: deps
 
 # Runs the benchmarks in a pseudo-terminal and prints their tables; figures only, no verdict.
 BENCH_RUNS ?= 7
-bench: build
+bench: build windows
 	$(BUILD)/v5bench $(BENCH_RUNS)
 	$(BUILD)/v5bench-terminal
+	$(BUILD)/v5bench-wine $(BENCH_RUNS)
 
 # The editor as a web page in $(WEB_OUT): index.html, the program's .js and .wasm, the terminal
 # widget and the font; any static file server serves it.
@@ -95,4 +122,4 @@ bench-web: web
 	V5_WEB_NPM=$(abspath $(BUILD))/web-npm node web/bench/bench.mjs $(WEB_OUT) $(BUILD)/v5demo-save
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

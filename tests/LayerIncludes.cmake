@@ -5,7 +5,8 @@ cmake_minimum_required(VERSION 3.20)
 
 set(failures 0)
 # The programs' entry points wire the layers together and may include any of them.
-set(checked "${SOURCE_DIR}/src/shell/main.cpp" "${SOURCE_DIR}/web/src/main.cpp")
+set(checked "${SOURCE_DIR}/src/shell/main.cpp" "${SOURCE_DIR}/src/shell/windows/main.cpp"
+            "${SOURCE_DIR}/web/src/main.cpp")
 
 # Checks the files that the globs find and no earlier check took: their quoted includes must
 # match `allowed`. Only the POSIX front ends may use libchafa, and only TerminalInfo.cpp the
@@ -47,7 +48,12 @@ foreach(unit ${VT_UNITS})
 endforeach()
 check_layer("^(${console}|console/terminal/[^/]+)$" TRUE
             "${in}/src/console/terminal/*.h" "${in}/src/console/terminal/*.cpp")
+# The Windows console front end: the console, the portable terminal pieces, its own files.
+check_layer("^(${console}|console/terminal/(${vt_units})\\.h|console/windows/[^/]+)$" FALSE
+            "${in}/src/console/windows/*.h" "${in}/src/console/windows/*.cpp")
 check_layer("^${console}$" FALSE "${in}/src/console/*.h" "${in}/src/console/*.cpp")
+check_layer("^savedgame/(windows/)?[^/]+$" FALSE
+            "${in}/src/savedgame/windows/*.h" "${in}/src/savedgame/windows/*.cpp")
 check_layer("^savedgame/[^/]+$" FALSE "${in}/src/savedgame/*.h" "${in}/src/savedgame/*.cpp")
 check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/src/screens/*.h" "${in}/src/screens/*.cpp")
@@ -57,6 +63,10 @@ check_layer("^(shell/[^/]+|screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
 # saved game's file seam.
 check_layer("^([^/]+|${console}|console/terminal/(${vt_units})\\.h|savedgame/[^/]+)$" FALSE
             "${in}/web/src/*.h" "${in}/web/src/*.cpp")
+# The tools use the saved game and the console's character tables, never screens or shell;
+# on Windows also the Windows files and what the tools share there.
+check_layer("^([^/]+|savedgame/(windows/)?[^/]+|windows/[^/]+|${console})$" FALSE
+            "${in}/tools/windows/*.h" "${in}/tools/windows/*.cpp" "${in}/tools/*/windows/*.cpp")
 # The tools use the saved game and the console's character tables, never screens or shell.
 check_layer("^([^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/tools/*.cpp" "${in}/tools/*/*.h" "${in}/tools/*/*.cpp")

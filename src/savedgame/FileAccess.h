@@ -43,9 +43,11 @@ class OpenFile {
 [[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError,
                                     FileLeft left = FileLeft::kAsItWas);
 
-// Whether two descriptions are of one file: the same device and inode.
+// Whether two descriptions are of one file: the same device and inode. A system whose inode field
+// is too narrow for its file numbers (Windows: 16 bits) keeps the rest of the number in st_rdev,
+// which elsewhere is the same for one file wherever it is seen.
 inline bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_rdev == b.st_rdev;
 }
 
 // Why FileSystem::Lock refused: another holds the lock, or the file system keeps none.

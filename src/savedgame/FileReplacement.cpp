@@ -32,11 +32,19 @@ std::string RandomSuffix() {
   return text;
 }
 
+}  // namespace
+
+std::string NewTemporaryName(const std::string& target) {
+  return TemporaryPrefixFor(target) + RandomSuffix();
+}
+
+namespace {
+
 // A new file beside `target` that no one else has open, locked until it is closed; -1 with
 // errno set where none can be created.
 int CreateTemporaryFile(FileSystem& files, const std::string& target, std::string& path) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    path = TemporaryPrefixFor(target) + RandomSuffix();
+    path = NewTemporaryName(target);
     OpenFile file(files,
                   files.Open(path.c_str(),
                              O_RDWR | O_CREAT | O_EXCL | kOpenNoFollow | kOpenNonBlocking, 0600));

@@ -53,6 +53,10 @@ OpenFile ReplaceFile(FileSystem& files, const Replacement& replacement, FileRole
 void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const uint8_t> bytes,
                     FileRole role);
 
+// A new name beside `target` for a temporary file of a save: the target's name followed by
+// ".v5tmp." and 16 random hexadecimal digits, which no one can tell in advance.
+std::string NewTemporaryName(const std::string& target);
+
 // Removes the temporary files that a save of `target` left behind when its process ended
 // before the rename (killed, or the machine stopped): those that no living process holds
 // locked. Best effort: what cannot be looked at or removed stays.

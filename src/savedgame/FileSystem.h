@@ -11,7 +11,8 @@
 namespace v5 {
 
 // Open flags that not every system's <fcntl.h> has. Where a system lacks one it is 0 and means
-// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links.
+// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links that an
+// open would follow where it matters (on Windows, creating a new file never follows one).
 #ifdef O_NONBLOCK
 inline constexpr int kOpenNonBlocking = O_NONBLOCK;
 #else
@@ -23,10 +24,18 @@ inline constexpr int kOpenNoFollow = O_NOFOLLOW;
 inline constexpr int kOpenNoFollow = 0;
 #endif
 
+#if !defined(S_IFLNK) && defined(_WIN32)
+// Windows has symbolic links, but its C library no file type for them: its file system gives
+// them the type that other systems use.
+inline constexpr mode_t kSymbolicLinkType = 0xA000;
+#endif
+
 // Whether a mode from StatLink is a symbolic link's; never on a system without them.
 inline bool IsSymbolicLink(mode_t mode) {
 #ifdef S_ISLNK
   return S_ISLNK(mode);
+#elif defined(_WIN32)
+  return (mode & S_IFMT) == kSymbolicLinkType;
 #else
   (void)mode;
   return false;
@@ -38,8 +47,9 @@ using OwnerId = decltype(static_cast<struct stat*>(nullptr)->st_uid);
 using GroupId = decltype(static_cast<struct stat*>(nullptr)->st_gid);
 
 // The file operations the program performs, in the form of the system calls behind them: each
-// returns -1 and sets errno on failure, unless it says otherwise. Tests put a version in its
-// place that fails chosen operations.
+// returns -1 and sets errno on failure, unless it says otherwise (where errno has no name for the
+// system's error, to ErrnoForErrorNumber of the error number it means). Tests put a version in
+// its place that fails chosen operations.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

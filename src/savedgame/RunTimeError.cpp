@@ -6,6 +6,9 @@
 namespace v5 {
 
 int ErrorNumberFor(int systemError, FileStep step) {
+  if (systemError > ErrnoForErrorNumber(0) && systemError <= ErrnoForErrorNumber(999)) {
+    return systemError - ErrnoForErrorNumber(0);
+  }
   switch (systemError) {
     case ENOENT:
       return step == FileStep::kOpen ? kErrorFileNotFound : kErrorPathNotFound;
@@ -23,14 +26,18 @@ int ErrorNumberFor(int systemError, FileStep step) {
     case EEXIST:
       return kErrorAccessDenied;
     case ENOSPC:
+#ifdef EDQUOT  // not every C library names these two
     case EDQUOT:
+#endif
     case EFBIG:
       return kErrorDiskFull;
     case EROFS:
       return kErrorWriteProtected;
     case ENXIO:
     case ENODEV:
+#ifdef ENOMEDIUM
     case ENOMEDIUM:
+#endif
       return kErrorDriveNotReady;
     case EIO:
       return step == FileStep::kRead || step == FileStep::kStat ? kErrorReadFault

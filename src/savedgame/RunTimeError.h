@@ -73,7 +73,14 @@ inline constexpr int kErrorWriteFault = 160;
 inline constexpr int kErrorReadFault = 161;
 inline constexpr int kErrorGeneralFailure = 162;
 
-// The error number for a system error of one file operation.
+// A file system whose system reports errors that errno has no name for (Windows, whose own
+// numbers are mostly the DOS ones) maps each to its error number itself and sets errno to this
+// value, which no errno reaches.
+constexpr int ErrnoForErrorNumber(int number) {
+  return 0x10000 + number;
+}
+
+// The error number for a system error (an errno value) of one file operation.
 int ErrorNumberFor(int systemError, FileStep step);
 
 // "Runtime error 002 at 0001:0001." and a carriage return and line feed.

@@ -6,14 +6,15 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/terminal/PipePlatform.h"
 #include "console/terminal/TerminalInfo.h"
 #include "console/terminal/TerminalPlatform.h"
 #include "savedgame/FileSystem.h"
 #include "savedgame/RunTimeError.h"
+#include "shell/CommandLine.h"
 #include "shell/Program.h"
 
 namespace {
@@ -50,20 +51,9 @@ v5::RunTimeError SignalPipeFailure(const v5::SignalPipeError& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    // The editor takes no arguments; anything else given gets this note, with an exit code
-    // that no file error uses.
-    const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--version") {
-      std::cout << "v5editor " << V5_VERSION << "\n";
-      return 0;
-    }
-    const bool help = argc == 2 && (argument == "--help" || argument == "-h");
-    (help ? std::cout : std::cerr)
-        << "usage: v5editor\n"
-           "Run it in the game's directory: it edits saved.gam there and shows v5editor.dat\n"
-           "as its title picture. It takes no arguments but --help and --version.\n";
-    return help ? 0 : 1;
+  if (const std::optional<int> answered =
+          v5::AnswerArguments(argc, argv, V5_VERSION, std::cout, std::cerr)) {
+    return *answered;
   }
   setlocale(LC_ALL, "");
   // A write to a pipe nobody reads fails instead of killing the program, so that a run-time

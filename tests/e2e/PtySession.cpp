@@ -49,6 +49,14 @@ bool NamesUtf8Locale(const PtySession::Environment& env) {
   return false;
 }
 
+// The words of a command as execve takes them; they point into `command`.
+std::vector<char*> ArgumentsOf(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& program, int columns, int rows,
@@ -57,6 +65,14 @@ PtySession::PtySession(const std::string& program, int columns, int rows,
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         ::execve(program.c_str(), argv, envp);
       }) {}
+
+PtySession::PtySession(const std::vector<std::string>& command, int columns, int rows,
+                       const Environment& environment, const Launch& launch)
+    : PtySession(columns, rows, environment, launch,
+                 // The arguments are laid out before the terminal's child is made.
+                 [argv = ArgumentsOf(command)](char** envp) mutable {
+                   ::execve(argv.front(), argv.data(), envp);
+                 }) {}
 
 PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
                        const Environment& environment, const Launch& launch)

@@ -43,6 +43,9 @@ class PtySession {
   // process on the terminal, and what it returns is the exit code.
   PtySession(const std::function<int()>& run, int columns, int rows,
              const Environment& environment = {}, const Launch& launch = {});
+  // The same with arguments: `command` is the program's file and what follows it.
+  PtySession(const std::vector<std::string>& command, int columns, int rows,
+             const Environment& environment = {}, const Launch& launch = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

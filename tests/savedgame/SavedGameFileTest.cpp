@@ -10,6 +10,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/SymbolicLinks.h"
 
 namespace v5 {
 namespace {
@@ -55,10 +56,12 @@ TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   ::chmod("saved.gam", 0444);
   EXPECT_EQ(LoadFailure().number, 5);  // read-only, even for a user who could write it
 
+  ::chmod("saved.gam", 0644);  // Windows removes no read-only file
   std::filesystem::remove("saved.gam");
   std::filesystem::create_directory("saved.gam");
   EXPECT_EQ(LoadFailure().number, 5);
 
+#ifndef _WIN32  // FIFOs and device nodes in a folder are POSIX's
   std::filesystem::remove("saved.gam");
   ASSERT_EQ(::mkfifo("saved.gam", 0644), 0);
   const RunTimeError fifo = LoadFailure();
@@ -69,6 +72,7 @@ TEST_F(SavedGameFileTest, LoadFailuresGiveTheirNumbers) {
   std::filesystem::create_symlink("/dev/zero", "saved.gam");
   EXPECT_EQ(LoadFailure().number, 5);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/zero"));
+#endif
 }
 
 // The bytes after the first 4192 are the game's too: a save keeps every one of them, whether it
@@ -90,6 +94,7 @@ TEST_F(SavedGameFileTest, LongerFileKeepsEveryByteAfterTheFirst4192) {
 }
 
 TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
+  if (!test::kCanMakeSymbolicLinks) GTEST_SKIP() << "no symbolic links here";
   const std::vector<uint8_t> bytes = test::PatternedSave(6);
   std::filesystem::create_directory("real");
   dir.WriteFile("real/game.gam", bytes);
@@ -112,6 +117,7 @@ TEST_F(SavedGameFileTest, SaveKeepsPermissionsAndFollowsLinks) {
 // After the load, another user puts a link to a file of their choosing where saved.gam was:
 // the save replaces the link and never writes through it.
 TEST_F(SavedGameFileTest, ALinkPlantedAfterTheLoadIsReplacedNotFollowed) {
+  if (!test::kCanMakeSymbolicLinks) GTEST_SKIP() << "no symbolic links here";
   const std::vector<uint8_t> bytes = test::PatternedSave(6);
   dir.WriteFile("saved.gam", bytes);
   const std::vector<uint8_t> secret(100, 0x5E);
@@ -136,6 +142,7 @@ TEST_F(SavedGameFileTest, ALinkPlantedAfterTheLoadIsReplacedNotFollowed) {
 // A link followed at the load leads the save to the file it led to then, whatever it leads to
 // now.
 TEST_F(SavedGameFileTest, TheSaveGoesToTheFileTheLinkLedToAtTheLoad) {
+  if (!test::kCanMakeSymbolicLinks) GTEST_SKIP() << "no symbolic links here";
   const std::vector<uint8_t> bytes = test::PatternedSave(6);
   dir.WriteFile("loaded.gam", bytes);
   dir.WriteFile("other.gam", test::PatternedSave(7));
@@ -172,6 +179,8 @@ TEST_F(SavedGameFileTest, TheDirectoryIsFlushedAfterTheRename) {
   EXPECT_EQ(error.step, FileStep::kFlushDirectory);
   EXPECT_EQ(error.left, FileLeft::kNewBytes);
   EXPECT_EQ(dir.ReadFile("saved.gam")[0x207], 8);
+  // Windows removes the old file only once it is closed.
+  file.Close();
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
@@ -186,9 +195,11 @@ TEST_F(SavedGameFileTest, AFailedStatFailsTheSaveAndKeepsTheMode) {
   files.FailFromNow(Operation::kStat, EIO);
   EXPECT_EQ(SaveFailure().step, FileStep::kStat);
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
+#ifndef _WIN32  // Windows keeps no permission bits but the read-only attribute
   struct stat info {};
   ASSERT_EQ(::stat("saved.gam", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
 }
 
 // Written in place, the file holds old and new bytes side by side when a write fails part of
@@ -199,7 +210,7 @@ TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
        {std::tuple{Operation::kWrite, ENOSPC, FileLeft::kMixed},
         {Operation::kFlush, EIO, FileLeft::kNewBytes}}) {
     dir.WriteFile("saved.gam", bytes);
-    ::link("saved.gam", "second-name.gam");  // written in place
+    std::filesystem::create_hard_link("saved.gam", "second-name.gam");  // written in place
     LoadSavedGame(game, file);
     game.Food = 1234;
     files.FailFromNow(operation, systemError);
@@ -209,6 +220,7 @@ TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
     const std::vector<uint8_t> now = dir.ReadFile("saved.gam");
     EXPECT_EQ(now.size(), bytes.size());
     EXPECT_EQ(now[0x202], 0xD2);  // among the first bytes, which even the part written holds
+    file.Close();                 // Windows keeps the name of a file that is open
     std::filesystem::remove("second-name.gam");
   }
 }
@@ -247,7 +259,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, SaveFailureTest,
                                            SaveFailureCase{Operation::kRename, EIO, 160},
                                            SaveFailureCase{Operation::kStatLink, EIO, 161}));
 
+// Wine, as Windows did before version 10, keeps the name of a removed file until its last handle
+// closes, and the editor holds saved.gam open: nothing else can take the name meanwhile.
+constexpr bool kRemovedOpenFilesLeaveTheirName =
+#ifdef _WIN32
+    true;
+#else
+    false;
+#endif
+
 TEST_F(SavedGameFileTest, SaveOverADirectoryFailsAndLeavesNoTemporaryFile) {
+  if (kRemovedOpenFilesLeaveTheirName) GTEST_SKIP() << "the removed file keeps its name";
   dir.WriteFile("saved.gam", test::PatternedSave(2));
   LoadSavedGame(game, file);
   std::filesystem::remove("saved.gam");
@@ -272,6 +294,7 @@ TEST_F(SavedGameFileTest, SaveWritesInPlaceWhereNoFileCanBeCreated) {
 
 // The loaded file is no longer under its name: there is nothing to write in place.
 TEST_F(SavedGameFileTest, SaveWhereNoFileCanBeCreatedAndNoneExistsIsRefused) {
+  if (kRemovedOpenFilesLeaveTheirName) GTEST_SKIP() << "the removed file keeps its name";
   dir.WriteFile("saved.gam", test::PatternedSave(2));
   LoadSavedGame(game, file);
   std::filesystem::remove("saved.gam");
@@ -343,8 +366,10 @@ TEST_F(SavedGameFileTest, ViewingReadsAReadOnlyFile) {
   EXPECT_EQ(failure("short.gam"), 100);
   std::filesystem::create_directory("folder");
   EXPECT_EQ(failure("folder"), 5);
+#ifndef _WIN32  // Windows has no FIFOs in its folders
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   EXPECT_EQ(failure("fifo"), 5);
+#endif
 }
 
 }  // namespace

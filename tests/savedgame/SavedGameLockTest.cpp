@@ -1,15 +1,18 @@
 // While a saved game is loaded for changing it is locked: a second editor, or v5save changing
 // it, would otherwise put its own values back over the first one's at its next save.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -48,9 +51,7 @@ TEST_F(SavedGameLockTest, ASecondEditorIsRefusedAndToldWhoHoldsTheFile) {
   int holder = -1;
   EXPECT_TRUE(SecondIsRefused(&holder));
   // Linux names the holder in /proc/locks; elsewhere it may stay unknown.
-  if (std::filesystem::exists("/proc/locks")) {
-    EXPECT_EQ(holder, ::getpid());
-  }
+  EXPECT_EQ(holder, test::RealFileSystemNamesLockHolders() ? ::getpid() : 0);
   first.Close();
   EXPECT_FALSE(SecondIsRefused());
 }
@@ -71,6 +72,7 @@ TEST_F(SavedGameLockTest, TheLockStaysThroughSavesAndReloads) {
   EXPECT_EQ(dir.ReadFile("saved.gam")[0x207], 2);
 }
 
+#ifndef _WIN32  // a process of its own with fork
 // The system ends a lock with its process: an editor killed while it holds the file leaves
 // nothing behind that would keep the next one out.
 TEST_F(SavedGameLockTest, ALockEndsWithItsProcess) {
@@ -104,6 +106,7 @@ TEST_F(SavedGameLockTest, ALockEndsWithItsProcess) {
   EXPECT_TRUE(refusedWhileItLives);
   EXPECT_NO_THROW(first.Load(buffer));
 }
+#endif
 
 // A file system that keeps no locks still lets the game be edited.
 TEST_F(SavedGameLockTest, WithoutLocksTheFileIsEditedAllTheSame) {

@@ -2,18 +2,23 @@
 // without it, and given up for a write in place where the directory refuses the rename.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <filesystem>
 #include <regex>
 #include <set>
 
+#include "savedgame/FileAccess.h"
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
+#include "support/SymbolicLinks.h"
 
 namespace v5 {
 namespace {
@@ -35,9 +40,11 @@ class TemporaryFilesTest : public ::testing::Test {
     edited[0x207] = gems;
     return edited;
   }
-  static ino_t InodeOf(const char* path) {
+  // Through the file system under test, which tells files apart where the C library cannot.
+  static struct stat StatusOf(const char* path) {
     struct stat info {};
-    return ::stat(path, &info) == 0 ? info.st_ino : 0;
+    EXPECT_EQ(test::RealFileSystem().StatPath(path, &info), 0) << path;
+    return info;
   }
 };
 
@@ -50,7 +57,11 @@ TEST_F(TemporaryFilesTest, NamesAreRandomAndATakenOneIsPassedOver) {
   SaveSavedGame(game, file);
   EXPECT_EQ(dir.ReadFile("saved.gam"), WithGems(5));
   std::set<std::string> names;
+#ifdef _WIN32
+  const std::regex form(R"(.*[/\\]saved\.gam\.v5tmp\.[0-9a-f]{16})");
+#else
   const std::regex form(R"(.*/saved\.gam\.v5tmp\.[0-9a-f]{16})");
+#endif
   for (const std::string& path : files.opened()) {
     if (path.find(".v5tmp.") == std::string::npos) continue;
     EXPECT_TRUE(std::regex_match(path, form)) << path;
@@ -66,11 +77,13 @@ TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
   dir.WriteFile("saved.gam.v5tmp.0123456789abcdef", {1, 2, 3});
   dir.WriteFile("saved.gam.v5tmp.1", {4});
   dir.WriteFile("victim", {5});
-  std::filesystem::create_symlink("victim", "saved.gam.v5tmp.link");
+  if (test::kCanMakeSymbolicLinks) {
+    std::filesystem::create_symlink("victim", "saved.gam.v5tmp.link");
+  }
   std::filesystem::create_directory("saved.gam.v5tmp.folder");
   dir.WriteFile("other.gam.v5tmp.0123456789abcdef", {6});
   // A save in progress in another process holds its file locked.
-  PosixFileSystem other;
+  test::RealFileSystem other;
   dir.WriteFile("saved.gam.v5tmp.fedcba9876543210", {7});
   const int living = other.Open("saved.gam.v5tmp.fedcba9876543210", O_RDONLY);
   ASSERT_GE(living, 0);
@@ -78,26 +91,31 @@ TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
 
   LoadSavedGame(game, file);
   other.Close(living);
-  EXPECT_EQ(dir.Entries(),
-            (std::vector<std::string>{"other.gam.v5tmp.0123456789abcdef", "saved.gam",
-                                      "saved.gam.v5tmp.fedcba9876543210", "saved.gam.v5tmp.folder",
-                                      "saved.gam.v5tmp.link", "victim"}));
+  std::vector<std::string> kept = {"other.gam.v5tmp.0123456789abcdef",
+                                   "saved.gam",
+                                   "saved.gam.v5tmp.fedcba9876543210",
+                                   "saved.gam.v5tmp.folder",
+                                   "saved.gam.v5tmp.link",
+                                   "victim"};
+  if (!test::kCanMakeSymbolicLinks) std::erase(kept, "saved.gam.v5tmp.link");
+  EXPECT_EQ(dir.Entries(), kept);
   EXPECT_EQ(dir.ReadFile("victim"), std::vector<uint8_t>{5});
 }
 
 // An append-only directory lets a file be created but not renamed over another: the save then
 // writes the file in place rather than ending with an error.
 TEST_F(TemporaryFilesTest, ARefusedRenameWritesInPlace) {
-  const ino_t before = InodeOf("saved.gam");
+  const struct stat before = StatusOf("saved.gam");
   LoadSavedGame(game, file);
   game.Gems = 6;
   files.FailFromNow(Operation::kRename, EPERM);
   SaveSavedGame(game, file);
-  EXPECT_EQ(InodeOf("saved.gam"), before);
+  EXPECT_TRUE(SameFile(StatusOf("saved.gam"), before));
   EXPECT_EQ(dir.ReadFile("saved.gam"), WithGems(6));
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+#ifdef __linux__  // chattr's append-only flag
 // The same with a real append-only directory, where the system allows one to be made.
 class AppendOnly {
  public:
@@ -125,7 +143,7 @@ TEST_F(TemporaryFilesTest, AnAppendOnlyDirectoryIsWrittenInPlace) {
   std::filesystem::create_directory("game");
   dir.WriteFile("game/saved.gam", bytes);
   EditedFile inside(files, "game/saved.gam");
-  const ino_t before = InodeOf("game/saved.gam");
+  const struct stat before = StatusOf("game/saved.gam");
   std::vector<std::string> entries;
   {
     AppendOnly appendOnly("game");
@@ -143,9 +161,10 @@ TEST_F(TemporaryFilesTest, AnAppendOnlyDirectoryIsWrittenInPlace) {
       entries.push_back(entry.path().filename().string());
     }
   }
-  EXPECT_EQ(InodeOf("game/saved.gam"), before);
+  EXPECT_TRUE(SameFile(StatusOf("game/saved.gam"), before));
   EXPECT_LE(entries.size(), 2u);
 }
+#endif
 
 }  // namespace
 }  // namespace v5

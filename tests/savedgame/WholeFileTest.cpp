@@ -36,7 +36,7 @@ TEST(WholeFileTest, InPlaceTheFileIsCutBehindTheNewBytesAndFlushed) {
   test::GameDirectory dir;
   const std::vector<uint8_t> longer(20000, 0x11);
   dir.WriteFile("picture.dat", longer);
-  ASSERT_EQ(::link("picture.dat", "second-name.dat"), 0);
+  std::filesystem::create_hard_link("picture.dat", "second-name.dat");
   FailingFileSystem files;
   WriteWholeFile(files, "picture.dat", kNewBytes, FileRole::kTitlePicture);
   EXPECT_EQ(dir.ReadFile("second-name.dat"), kNewBytes);
@@ -61,6 +61,7 @@ TEST(WholeFileTest, InPlaceTheFileIsCutBehindTheNewBytesAndFlushed) {
   }
 }
 
+#ifndef _WIN32  // FIFOs and device nodes in a folder are POSIX's
 TEST(WholeFileTest, OnlyARegularFileIsReplaced) {
   test::GameDirectory dir;
   PosixFileSystem files;
@@ -74,6 +75,7 @@ TEST(WholeFileTest, OnlyARegularFileIsReplaced) {
   EXPECT_TRUE(std::filesystem::is_fifo("fifo.dat"));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
+#endif
 
 }  // namespace
 }  // namespace v5

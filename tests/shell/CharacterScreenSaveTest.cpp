@@ -6,6 +6,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 
 namespace v5 {
@@ -15,7 +16,7 @@ TEST(CharacterScreenSaveTest, EditsReachTheirBytesOnSave) {
   test::GameDirectory dir;
   const std::vector<uint8_t> original = test::PatternedSave(9);
   dir.WriteFile("saved.gam", original);
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile file{files, kSavedGameFileName};
   ScriptedPlatform platform;
   Console console(platform);

@@ -16,6 +16,7 @@
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
@@ -135,7 +136,7 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
   const std::vector<uint8_t> original = test::PatternedSave(7);
   dir.WriteFile("saved.gam", original);
   test::WriteTitlePicture(dir);
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile first(files, kSavedGameFileName);
   SavedGameBuffer buffer{};
   first.Load(buffer);
@@ -145,7 +146,7 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
   std::ostringstream report;
   EXPECT_EQ(RunProgram(platform, files, report), 162);
   const std::string holder =
-      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+      test::RealFileSystemNamesLockHolders() ? " (process " + std::to_string(::getpid()) + ")" : "";
   EXPECT_EQ(report.str(), "saved.gam is in use by another program" + holder +
                               ".\r\nRuntime error 162 at 0001:000A.\r\n");
   EXPECT_EQ(platform.finishes(), 1);
@@ -154,12 +155,12 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
 }
 
 // The real files, where a break arrives while the save writes.
-class BreakWhileWriting : public PosixFileSystem {
+class BreakWhileWriting : public test::RealFileSystem {
  public:
   explicit BreakWhileWriting(ScriptedPlatform& platform) : platform_(platform) {}
   ssize_t Write(int fd, const void* data, size_t size) override {
     platform_.RequestBreak();
-    return PosixFileSystem::Write(fd, data, size);
+    return test::RealFileSystem::Write(fd, data, size);
   }
 
  private:

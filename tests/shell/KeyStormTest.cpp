@@ -18,6 +18,7 @@
 #include "savedgame/Layout.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/TitlePictureFile.h"
 
 namespace v5 {
@@ -185,7 +186,7 @@ TEST(KeyStormTest, RandomKeysOnEveryScreenKeepEveryByteOutsideTheFields) {
     test::WriteTitlePicture(dir);
 
     StormPlatform platform(seed, 6000);
-    PosixFileSystem files;
+    test::RealFileSystem files;
     std::ostringstream report;
     const int exitCode = RunProgram(platform, files, report);
     ASSERT_EQ(exitCode, 0) << report.str() << platform.stuck();

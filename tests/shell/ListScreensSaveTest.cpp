@@ -12,6 +12,7 @@
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
 #include "support/ListScreenSession.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 
 namespace v5::test {
@@ -35,7 +36,7 @@ TEST(ListScreensSaveTest, EditedCountsAreSavedAtTheirBytesAndNothingElseChanges)
 
   ScriptedPlatform platform;
   Console console(platform);
-  PosixFileSystem files;
+  RealFileSystem files;
   EditedFile file{files, kSavedGameFileName};
   SavedGame game;
   LoadSavedGame(game, file);

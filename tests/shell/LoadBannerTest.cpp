@@ -3,6 +3,7 @@
 #include "savedgame/RunTimeError.h"
 #include "shell/LoadBanner.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 
 namespace v5 {
@@ -13,7 +14,7 @@ class LoadBannerTest : public ::testing::Test {
   test::GameDirectory dir;
   ScriptedPlatform platform;
   Console console{platform};
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile file{files, kSavedGameFileName};
   SavedGame game;
 };

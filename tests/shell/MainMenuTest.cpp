@@ -8,6 +8,7 @@
 #include "shell/MainMenu.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
@@ -18,7 +19,7 @@ class MainMenuTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
   ScriptedPlatform platform;
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile file{files, kSavedGameFileName};
   std::ostringstream report;
   const std::vector<uint8_t> original = test::PatternedSave(11);

@@ -6,6 +6,7 @@
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 
 namespace v5 {
@@ -20,7 +21,7 @@ constexpr size_t kFirstScroll = 0x27A, kFirstPotion = 0x282, kFirstReagent = 0x2
 class ScreenEditsReachTheFileTest : public ::testing::Test {
  protected:
   test::GameDirectory dir;
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile file{files, kSavedGameFileName};
   std::vector<uint8_t> original = test::PatternedSave(29);
 

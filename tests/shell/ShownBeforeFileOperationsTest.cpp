@@ -11,6 +11,7 @@
 #include "shell/Program.h"
 #include "shell/TitlePicture.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
@@ -18,7 +19,7 @@ namespace v5 {
 namespace {
 
 // Notes, at each open, what the display showed at that moment.
-class OpenWatch : public PosixFileSystem {
+class OpenWatch : public test::RealFileSystem {
  public:
   explicit OpenWatch(const ScriptedPlatform& platform) : platform_(platform) {}
 
@@ -32,7 +33,7 @@ class OpenWatch : public PosixFileSystem {
     Seen seen{path, std::nullopt, platform_.picture()};
     if (!platform_.shownNow().empty()) seen.screen = platform_.shownNow().back();
     opens.push_back(seen);
-    return PosixFileSystem::Open(path, flags, mode);
+    return test::RealFileSystem::Open(path, flags, mode);
   }
 
   std::vector<Seen> opens;

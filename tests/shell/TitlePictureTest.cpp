@@ -8,6 +8,7 @@
 #include "shell/Program.h"
 #include "shell/TitlePicture.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TitlePictureFile.h"
 
@@ -34,7 +35,7 @@ class ShowTitlePictureTest : public ::testing::Test {
   test::GameDirectory dir;
   ScriptedPlatform platform;
   Console console{platform};
-  PosixFileSystem files;
+  test::RealFileSystem files;
 
   RunTimeError Failure() {
     try {
@@ -74,6 +75,7 @@ TEST_F(ShowTitlePictureTest, FailuresGiveTheirNumbers) {
   ::chmod(kTitlePictureFileName, 0444);
   EXPECT_EQ(Failure().number, 5);  // read-only, since it is opened for writing too
 
+  ::chmod(kTitlePictureFileName, 0644);  // Windows removes no read-only file
   std::filesystem::remove(kTitlePictureFileName);
   std::filesystem::create_directory(kTitlePictureFileName);
   EXPECT_EQ(Failure().number, 5);
@@ -99,11 +101,11 @@ TEST_F(ShowTitlePictureTest, ShortFileShowsWhatItHoldsAndFails) {
 }
 
 // Records which files the program opens.
-class OpenLog : public PosixFileSystem {
+class OpenLog : public test::RealFileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode) override {
     opened.push_back(path);
-    return PosixFileSystem::Open(path, flags, mode);
+    return test::RealFileSystem::Open(path, flags, mode);
   }
   std::vector<std::string> opened;
 };
@@ -125,7 +127,11 @@ TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
     dir.WriteFile(kSavedGameFileName, test::PatternedSave());
     if (c.size) dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(*c.size, 0x1B));
     if (c.fifo) {
+#ifdef _WIN32
+      continue;  // Windows has no FIFOs in its folders
+#else
       ASSERT_EQ(::mkfifo(kTitlePictureFileName, 0644), 0);
+#endif
     }
     ScriptedPlatform platform;
     platform.Type(" 8");
@@ -163,7 +169,7 @@ TEST(TitlePictureStartTest, SpecialKeyLeavesItsScanCodeForTheMenu) {
   test::WriteTitlePicture(dir);
   ScriptedPlatform platform;
   platform.PressSpecial('8');  // a scan code equal to the digit 8 quits the menu at once
-  PosixFileSystem files;
+  test::RealFileSystem files;
   std::ostringstream report;
   EXPECT_EQ(RunProgram(platform, files, report), 0);
   EXPECT_EQ(platform.screensAtKeyWait().size(), 1u);  // the menu read the scan code unasked

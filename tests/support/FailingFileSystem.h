@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "savedgame/FileSystem.h"
+#include "support/RealFileSystem.h"
 
 namespace v5::test {
 
@@ -12,7 +13,7 @@ namespace v5::test {
 // call of it, or every call after the first `succeeding` ones (so that a program can load its
 // file before its save fails). It also remembers the operations called, in order, and the
 // paths given to Open.
-class FailingFileSystem : public PosixFileSystem {
+class FailingFileSystem : public RealFileSystem {
  public:
   enum class Operation {
     kNone,
@@ -50,10 +51,10 @@ class FailingFileSystem : public PosixFileSystem {
 
   int Open(const char* path, int flags, mode_t mode) override {
     opened_.push_back(path);
-    return Fails(Operation::kOpen) ? -1 : PosixFileSystem::Open(path, flags, mode);
+    return Fails(Operation::kOpen) ? -1 : RealFileSystem::Open(path, flags, mode);
   }
   ssize_t Read(int fd, void* data, size_t size) override {
-    return Fails(Operation::kRead) ? -1 : PosixFileSystem::Read(fd, data, size);
+    return Fails(Operation::kRead) ? -1 : RealFileSystem::Read(fd, data, size);
   }
   ssize_t Write(int fd, const void* data, size_t size) override {
     // A disk that fills up takes part of the data first; only the next write fails.
@@ -61,56 +62,56 @@ class FailingFileSystem : public PosixFileSystem {
         succeeding_ == 0) {
       calls_.push_back(Operation::kWrite);
       partialWritten_ = true;
-      return PosixFileSystem::Write(fd, data, size / 2);
+      return RealFileSystem::Write(fd, data, size / 2);
     }
     if (Fails(Operation::kWrite)) return -1;
-    return PosixFileSystem::Write(fd, data, size);
+    return RealFileSystem::Write(fd, data, size);
   }
   off_t Seek(int fd, off_t offset) override {
-    return Fails(Operation::kSeek) ? -1 : PosixFileSystem::Seek(fd, offset);
+    return Fails(Operation::kSeek) ? -1 : RealFileSystem::Seek(fd, offset);
   }
-  int Flush(int fd) override { return Fails(Operation::kFlush) ? -1 : PosixFileSystem::Flush(fd); }
+  int Flush(int fd) override { return Fails(Operation::kFlush) ? -1 : RealFileSystem::Flush(fd); }
   int Close(int fd) override {
     // The descriptor is released even when the close reports a failure, as on Linux.
-    const int result = PosixFileSystem::Close(fd);
+    const int result = RealFileSystem::Close(fd);
     return Fails(Operation::kClose) ? -1 : result;
   }
   int Rename(const char* from, const char* to) override {
-    return Fails(Operation::kRename) ? -1 : PosixFileSystem::Rename(from, to);
+    return Fails(Operation::kRename) ? -1 : RealFileSystem::Rename(from, to);
   }
   int Stat(int fd, struct stat* info) override {
-    return Fails(Operation::kStat) ? -1 : PosixFileSystem::Stat(fd, info);
+    return Fails(Operation::kStat) ? -1 : RealFileSystem::Stat(fd, info);
   }
   int StatLink(const char* path, struct stat* info) override {
-    return Fails(Operation::kStatLink) ? -1 : PosixFileSystem::StatLink(path, info);
+    return Fails(Operation::kStatLink) ? -1 : RealFileSystem::StatLink(path, info);
   }
   int ChangeMode(int fd, mode_t mode) override {
-    return Fails(Operation::kChangeMode) ? -1 : PosixFileSystem::ChangeMode(fd, mode);
+    return Fails(Operation::kChangeMode) ? -1 : RealFileSystem::ChangeMode(fd, mode);
   }
   int ChangeOwner(int fd, OwnerId owner, GroupId group) override {
-    return Fails(Operation::kChangeOwner) ? -1 : PosixFileSystem::ChangeOwner(fd, owner, group);
+    return Fails(Operation::kChangeOwner) ? -1 : RealFileSystem::ChangeOwner(fd, owner, group);
   }
   int Truncate(int fd, off_t size) override {
-    return Fails(Operation::kTruncate) ? -1 : PosixFileSystem::Truncate(fd, size);
+    return Fails(Operation::kTruncate) ? -1 : RealFileSystem::Truncate(fd, size);
   }
   std::string ResolveLinks(const char* path) override {
-    return Fails(Operation::kResolveLinks) ? std::string() : PosixFileSystem::ResolveLinks(path);
+    return Fails(Operation::kResolveLinks) ? std::string() : RealFileSystem::ResolveLinks(path);
   }
   int ListAttributes(int fd, std::vector<std::string>& names) override {
-    return Fails(Operation::kListAttributes) ? -1 : PosixFileSystem::ListAttributes(fd, names);
+    return Fails(Operation::kListAttributes) ? -1 : RealFileSystem::ListAttributes(fd, names);
   }
   int GetAttribute(int fd, const std::string& name, std::string& value) override {
-    return Fails(Operation::kGetAttribute) ? -1 : PosixFileSystem::GetAttribute(fd, name, value);
+    return Fails(Operation::kGetAttribute) ? -1 : RealFileSystem::GetAttribute(fd, name, value);
   }
   int SetAttribute(int fd, const std::string& name, const std::string& value) override {
-    return Fails(Operation::kSetAttribute) ? -1 : PosixFileSystem::SetAttribute(fd, name, value);
+    return Fails(Operation::kSetAttribute) ? -1 : RealFileSystem::SetAttribute(fd, name, value);
   }
-  int Lock(int fd) override { return Fails(Operation::kLock) ? -1 : PosixFileSystem::Lock(fd); }
+  int Lock(int fd) override { return Fails(Operation::kLock) ? -1 : RealFileSystem::Lock(fd); }
   int FlushDirectoryOf(const char* path) override {
-    return Fails(Operation::kFlushDirectory) ? -1 : PosixFileSystem::FlushDirectoryOf(path);
+    return Fails(Operation::kFlushDirectory) ? -1 : RealFileSystem::FlushDirectoryOf(path);
   }
   int ListDirectory(const char* path, std::vector<std::string>& names) override {
-    return Fails(Operation::kListDirectory) ? -1 : PosixFileSystem::ListDirectory(path, names);
+    return Fails(Operation::kListDirectory) ? -1 : RealFileSystem::ListDirectory(path, names);
   }
 
  private:

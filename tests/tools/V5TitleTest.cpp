@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "V5Title.h"
 #include "shell/TitlePicture.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
 
 namespace v5 {
 namespace {
@@ -17,7 +17,7 @@ int RunTool(std::vector<std::string> args, std::string* message = nullptr,
             std::string* output = nullptr) {
   std::ostringstream out;
   std::ostringstream err;
-  PosixFileSystem files;
+  test::RealFileSystem files;
   const int code = RunV5Title(args, files, out, err);
   if (message) *message = err.str();
   if (output) *output = out.str();
@@ -85,6 +85,17 @@ TEST(V5TitleTest, RefusesWhatIsNoTitlePicture) {
   EXPECT_NE(message.find("usage"), std::string::npos);
 }
 
+// The checksum of a PNG chunk (CRC-32), worked out bit by bit: no zlib is needed for it, which
+// not every build has.
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
 // A chunk of a PNG file: its length, type, data and checksum.
 void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
   auto word = [&](uint32_t value) {
@@ -94,7 +105,7 @@ void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<
   std::vector<uint8_t> typed(type, type + 4);
   typed.insert(typed.end(), data.begin(), data.end());
   png.insert(png.end(), typed.begin(), typed.end());
-  word(static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  word(Crc32(typed));
 }
 
 // A few bytes may declare a picture of gigabytes: its size is judged from the header alone.
@@ -111,6 +122,7 @@ TEST(V5TitleTest, APngDeclaringAnotherSizeIsRefusedFromItsHeader) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"huge.png"});
 }
 
+#ifndef _WIN32  // Windows has no FIFOs in its folders
 // The title picture is a regular file, as the editor reads it: a FIFO holds nothing up.
 TEST(V5TitleTest, OnlyARegularFileIsATitlePicture) {
   test::GameDirectory dir;
@@ -124,6 +136,7 @@ TEST(V5TitleTest, OnlyARegularFileIsATitlePicture) {
   EXPECT_EQ(message, "v5title: cannot write v5editor.dat: access denied\n");
   EXPECT_TRUE(std::filesystem::is_fifo("v5editor.dat"));
 }
+#endif
 
 TEST(V5TitleTest, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--help", "--version"}) {

@@ -10,6 +10,8 @@
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
+#include "support/RealFileSystem.h"
+#include "support/SymbolicLinks.h"
 
 namespace v5::save {
 namespace {
@@ -34,7 +36,7 @@ class CommandsTest : public ::testing::Test {
     return code;
   }
   int Run(const std::vector<std::string>& arguments) {
-    PosixFileSystem files;
+    test::RealFileSystem files;
     return Run(arguments, files);
   }
 
@@ -411,12 +413,15 @@ TEST_F(CommandsTest, BackupKeepsThePreviousFileWithItsPermissions) {
   const std::vector<uint8_t> bytes = Fixture();
   dir.WriteFile("saved.gam", bytes);
   ::chmod("saved.gam", 0600);
+  // As the system has it: 0600 here, where Windows keeps no bits for group and others.
+  struct stat previous {};
+  ASSERT_EQ(::stat("saved.gam", &previous), 0);
   ASSERT_EQ(Run({"set", "--backup", "gold=1"}), 0) << err;
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), bytes);
   EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {1, 0}));
   struct stat info {};
   ASSERT_EQ(::stat("saved.gam.bak", &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(info.st_mode & 0777, previous.st_mode & 0777);
 
   // A second backup replaces the first; an unchanged file is not written at all.
   ASSERT_EQ(Run({"set", "--backup", "gold=2"}), 0) << err;
@@ -434,15 +439,17 @@ TEST_F(CommandsTest, BackupReplacesAnOlderOneWithoutChangingIt) {
   const std::vector<uint8_t> older(4192, 0x0B);
   dir.WriteFile("saved.gam.bak", older);
   ::chmod("saved.gam.bak", 0644);
-  ASSERT_EQ(::link("saved.gam.bak", "kept.bak"), 0);
+  std::filesystem::create_hard_link("saved.gam.bak", "kept.bak");
   ASSERT_EQ(Run({"set", "--backup", "gold=1"}), 0) << err;
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), bytes);
   EXPECT_EQ(dir.ReadFile("kept.bak"), older);
+#ifndef _WIN32  // Windows keeps no permission bits but the read-only attribute
   struct stat info {};
   ASSERT_EQ(::stat("kept.bak", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
   ASSERT_EQ(::stat("saved.gam.bak", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
 }
 
 // What stands at FILE.bak and is no backup of v5save's is refused, and nothing is written: a
@@ -459,20 +466,23 @@ TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
     EXPECT_EQ(dir.ReadFile("saved.gam"), bytes) << what;
   };
   dir.WriteFile("saved.gam", bytes);
-  dir.WriteFile("secret", secret);
-  ::chmod("secret", 0600);
-  std::filesystem::create_symlink("secret", "saved.gam.bak");
-  refused("a link");
-  EXPECT_EQ(dir.ReadFile("secret"), secret);
-  struct stat info {};
-  ASSERT_EQ(::stat("secret", &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (test::kCanMakeSymbolicLinks) {
+    dir.WriteFile("secret", secret);
+    ::chmod("secret", 0600);
+    std::filesystem::create_symlink("secret", "saved.gam.bak");
+    refused("a link");
+    EXPECT_EQ(dir.ReadFile("secret"), secret);
+    struct stat info {};
+    ASSERT_EQ(::stat("secret", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    std::filesystem::remove("saved.gam.bak");
+  }
 
-  std::filesystem::remove("saved.gam.bak");
   std::filesystem::create_directory("saved.gam.bak");
   refused("a directory");
   std::filesystem::remove("saved.gam.bak");
 
+#ifndef _WIN32  // files given to another user, as POSIX systems keep owners
   if (::geteuid() != 0) {
     GTEST_SKIP() << "the rest needs a privileged user, who can give a file to another";
   }
@@ -480,6 +490,7 @@ TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
   ASSERT_EQ(::chown("saved.gam.bak", 65534, 65534), 0);
   refused("a file of another user");
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), secret);
+#endif
 }
 
 // While an editor has the file loaded, a change would be lost at the editor's next save, or
@@ -487,13 +498,13 @@ TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
 TEST_F(CommandsTest, AFileAnEditorHoldsIsNotChanged) {
   const std::vector<uint8_t> bytes = Fixture();
   dir.WriteFile("saved.gam", bytes);
-  PosixFileSystem files;
+  test::RealFileSystem files;
   EditedFile editor(files, kSavedGameFileName);
   SavedGameBuffer buffer{};
   editor.Load(buffer);
   EXPECT_EQ(Run({"set", "gold=9999"}), 1);
   const std::string holder =
-      std::filesystem::exists("/proc/locks") ? " (process " + std::to_string(::getpid()) + ")" : "";
+      test::RealFileSystemNamesLockHolders() ? " (process " + std::to_string(::getpid()) + ")" : "";
   EXPECT_EQ(err, "v5save: saved.gam is in use by another program" + holder +
                      " (an editor, or v5save changing it); nothing was written\n");
   EXPECT_EQ(dir.ReadFile("saved.gam"), bytes);
@@ -528,7 +539,7 @@ TEST_F(CommandsTest, AFailedSaveInPlaceSaysWhatTheFileHolds) {
          "v5save: cannot write saved.gam: write fault (error 160); saved.gam holds the new "
          "bytes, but they may not all be on the disk\n"}}) {
     dir.WriteFile("saved.gam", bytes);
-    ASSERT_EQ(::link("saved.gam", "second-name.gam"), 0);  // so written in place
+    std::filesystem::create_hard_link("saved.gam", "second-name.gam");  // so written in place
     FailingFileSystem files(operation, error);
     EXPECT_EQ(Run({"set", "gold=1"}, files), 1);
     EXPECT_EQ(err, what);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -394,6 +395,16 @@ class Session {
 int RunV5Save(const std::vector<std::string>& arguments, FileSystem& files, std::istream& in,
               std::ostream& out, std::ostream& err) {
   return Session(files, in, out, err).Run(arguments);
+}
+
+int RunV5SaveOnStandardStreams(const std::vector<std::string>& arguments, FileSystem& files) {
+  const int code = RunV5Save(arguments, files, std::cin, std::cout, std::cerr);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "v5save: cannot write the output\n";
+    return kExitRefused;
+  }
+  return code;
 }
 
 }  // namespace v5::save

@@ -21,4 +21,8 @@ inline constexpr int kExitTrouble = 2;
 int RunV5Save(const std::vector<std::string>& arguments, FileSystem& files, std::istream& in,
               std::ostream& out, std::ostream& err);
 
+// The program on the standard streams, as its entry points run it: RunV5Save's exit code, or
+// kExitRefused when the output could not be written.
+int RunV5SaveOnStandardStreams(const std::vector<std::string>& arguments, FileSystem& files);
+
 }  // namespace v5::save

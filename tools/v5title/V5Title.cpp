@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "PngPicture.h"
+#include "console/ColourDistance.h"
 #include "savedgame/FileAccess.h"
 #include "savedgame/FileReplacement.h"
 #include "savedgame/RunTimeError.h"
@@ -24,22 +25,13 @@ constexpr const char* kHelp =
     "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
     "or used, 2 wrong usage.\n";
 
-int SquaredDistance(uint32_t a, uint32_t b) {
-  int sum = 0;
-  for (int shift : {16, 8, 0}) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    sum += d * d;
-  }
-  return sum;
-}
-
 // Written with plain ints and the best distance kept: GCC 12 at -O3 mis-optimised the form that
 // compared two fresh distances over a uint8_t index, mapping green onto brown.
 uint8_t NearestValue(uint32_t colour) {
   int best = 0;
-  int bestDistance = SquaredDistance(colour, kTitlePalette[0]);
+  int bestDistance = SquaredColourDistance(colour, kTitlePalette[0]);
   for (int value = 1; value < static_cast<int>(kTitlePalette.size()); ++value) {
-    const int distance = SquaredDistance(colour, kTitlePalette[static_cast<size_t>(value)]);
+    const int distance = SquaredColourDistance(colour, kTitlePalette[static_cast<size_t>(value)]);
     if (distance < bestDistance) best = value, bestDistance = distance;
   }
   return static_cast<uint8_t>(best);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/CodePage437.h"
+#include "console/SpecialKeys.h"
 #include "console/Utf8.h"
 
 namespace v5 {
@@ -12,33 +13,6 @@ namespace {
 
 constexpr char kEscByte = '\x1b';
 constexpr size_t kLongestSequence = 32;  // beyond that an unfinished sequence is garbage
-
-// A special key in its four PC forms: alone (Shift gives the same code for these keys), with
-// Shift where it differs, with Ctrl, with Alt.
-struct SpecialKey {
-  uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr SpecialKey kUp{kScanUp, kScanUp, kScanCtrlUp, kScanAltUp},
-    kDown{kScanDown, kScanDown, kScanCtrlDown, kScanAltDown},
-    kLeft{kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft},
-    kRight{kScanRight, kScanRight, kScanCtrlRight, kScanAltRight},
-    kHome{kScanHome, kScanHome, kScanCtrlHome, kScanAltHome},
-    kEnd{kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd},
-    kPgUp{kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp},
-    kPgDn{kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn},
-    kInsert{kScanInsert, kScanInsert, kScanCtrlInsert, kScanAltInsert},
-    kDelete{kScanDelete, kScanDelete, kScanCtrlDelete, kScanAltDelete},
-    kF11{kScanF11, kScanShiftF11, kScanCtrlF11, kScanAltF11},
-    kF12{kScanF12, kScanShiftF12, kScanCtrlF12, kScanAltF12};
-
-constexpr SpecialKey FunctionKey(int n) {  // F1 to F12
-  if (n == 11) return kF11;
-  if (n == 12) return kF12;
-  const auto i = static_cast<uint8_t>(n - 1);
-  return SpecialKey{static_cast<uint8_t>(kScanF1 + i), static_cast<uint8_t>(kScanShiftF1 + i),
-                    static_cast<uint8_t>(kScanCtrlF1 + i), static_cast<uint8_t>(kScanAltF1 + i)};
-}
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 KeyPress WithModifier(const SpecialKey& key, int modifier) {

@@ -8,7 +8,7 @@
 
 namespace v5 {
 
-std::string RenderSizeNotice(int columns, int rows) {
+std::vector<std::string> SizeNoticeLines(int columns, int rows) {
   // The sizes stay whole on one line however narrow the terminal.
   const std::string needed = std::to_string(Screen::kColumns) + " x " + std::to_string(kFewestRows);
   const std::string has = std::to_string(columns) + " x " + std::to_string(rows);
@@ -27,6 +27,11 @@ std::string RenderSizeNotice(int columns, int rows) {
       lines.push_back(word);
     }
   }
+  return lines;
+}
+
+std::string RenderSizeNotice(int columns, int rows) {
+  const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
   std::string out = "\x1b[0m\x1b[H\x1b[2J";
   for (int row = 1; row <= static_cast<int>(lines.size()) && (rows <= 0 || row <= rows); ++row) {
     out += "\x1b[" + std::to_string(row) + "H" +

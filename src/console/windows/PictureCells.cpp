@@ -1,0 +1,72 @@
+#include "console/windows/PictureCells.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/ColourDistance.h"
+#include "console/terminal/TerminalColours.h"
+
+namespace v5 {
+namespace {
+
+constexpr WCHAR kUpperHalfBlock = 0x2580;
+constexpr double kDisplayAspect = 4.0 / 3.0;
+constexpr double kCellAspect = 0.5;  // width over height of a console cell
+
+uint32_t PixelAt(const Picture& picture, int x, int y) {
+  return picture.pixels[static_cast<size_t>(y) * picture.width + x];
+}
+
+}  // namespace
+
+uint8_t NearestConsoleColour(uint32_t rgb) {
+  int best = 0;
+  int bestDistance = SquaredColourDistance(rgb, CgaColourOf(0).rgb);
+  for (int colour = 1; colour < 16; ++colour) {
+    const int distance = SquaredColourDistance(rgb, CgaColourOf(static_cast<uint8_t>(colour)).rgb);
+    if (distance < bestDistance) best = colour, bestDistance = distance;
+  }
+  return static_cast<uint8_t>(best);
+}
+
+PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int windowRows) {
+  PictureCells out;
+  out.columns = std::max(windowColumns, 0);
+  out.rows = std::max(windowRows, 0);
+  CHAR_INFO black{};
+  black.Char.UnicodeChar = L' ';
+  out.cells.assign(static_cast<size_t>(out.columns) * out.rows, black);
+  if (out.columns == 0 || out.rows == 0 || picture.width < 1 || picture.height < 1 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    return out;
+  }
+  // The largest 4:3 area that fits, in whole cells.
+  double width = out.columns;
+  double height = width * kCellAspect / kDisplayAspect;
+  if (height > out.rows) {
+    height = out.rows;
+    width = height * kDisplayAspect / kCellAspect;
+  }
+  const int columns = std::clamp(static_cast<int>(std::lround(width)), 1, out.columns);
+  const int rows = std::clamp(static_cast<int>(std::lround(height)), 1, out.rows);
+  const int left = (out.columns - columns) / 2;
+  const int top = (out.rows - rows) / 2;
+
+  for (int row = 0; row < rows; ++row) {
+    // The centres of the cell's upper and lower halves.
+    const int upperY = std::min((4 * row + 1) * picture.height / (4 * rows), picture.height - 1);
+    const int lowerY = std::min((4 * row + 3) * picture.height / (4 * rows), picture.height - 1);
+    for (int column = 0; column < columns; ++column) {
+      const int x = std::min((2 * column + 1) * picture.width / (2 * columns), picture.width - 1);
+      const uint8_t upper = NearestConsoleColour(PixelAt(picture, x, upperY));
+      const uint8_t lower = NearestConsoleColour(PixelAt(picture, x, lowerY));
+      CHAR_INFO& cell = out.cells[static_cast<size_t>(top + row) * out.columns + left + column];
+      cell.Char.UnicodeChar = upper == lower ? L' ' : kUpperHalfBlock;
+      cell.Attributes = static_cast<WORD>(upper | (lower << 4));
+      if (upper == lower) cell.Attributes = static_cast<WORD>(lower << 4);
+    }
+  }
+  return out;
+}
+
+}  // namespace v5
