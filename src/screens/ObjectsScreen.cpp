@@ -18,6 +18,9 @@ constexpr int kPromptRow = 21;
 constexpr int RowOf(int k) {
   return k + kFirstRow - 1;
 }
+std::string_view FlagWord(int16_t value) {
+  return WordFor(kFlagWords, value).shown;
+}
 std::string_view NameOf(int k) {
   return kObjectNames.at(static_cast<size_t>(k - 1));
 }
@@ -34,9 +37,9 @@ void DrawObjectLine(Console& console, SavedGame& game, int k) {
   } else if (entry > 0) {
     // Any Yes is stored as 255 from here on, so that switching with 255 - v gives 0 again.
     entry = kObjectYes;
-    console.WriteText("Yes", 4);
+    console.WriteText(FlagWord(kObjectYes), 4);
   } else {
-    console.WriteText("No", 4);
+    console.WriteText(FlagWord(kObjectNo), 4);
   }
   console.EndLine();
 }
@@ -56,7 +59,9 @@ void DrawObjectsScreen(Console& console, SavedGame& game) {
 void SwitchFlag(Console& console, SavedGame& game, int k) {
   int16_t& entry = game.ObjectCounts[k];
   entry = static_cast<int16_t>(kObjectYes - entry);
-  console.WriteLineAt(Cga::Red, Cga::Black, 28, RowOf(k), entry == kObjectYes ? "Yes" : " No");
+  // Right-aligned in the three columns of the count, as the drawn line has it.
+  const std::string word(FlagWord(entry == kObjectYes ? kObjectYes : kObjectNo));
+  console.WriteLineAt(Cga::Red, Cga::Black, 28, RowOf(k), std::string(3 - word.size(), ' ') + word);
 }
 
 void EditCount(Console& console, SavedGame& game, int k) {
