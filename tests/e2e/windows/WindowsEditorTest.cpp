@@ -115,7 +115,10 @@ class WindowsEditorTest : public ::testing::Test {
 
 TEST_F(WindowsEditorTest, TitlePictureShowsAsHalfBlocksThenTheMenuInItsColours) {
   auto session = Start();
-  ASSERT_TRUE(session->WaitUntil([&] { return PictureShown(*session); }, kWineStart));
+  // Wine's console may draw the picture in more than one piece: its last cell tells it is whole.
+  ASSERT_TRUE(session->WaitUntil(
+      [&] { return PictureShown(*session) && ShowsBackground(session->Look(25, 73), 4); },
+      kWineStart));
   // Scaled to the whole height in the 4:3 shape, columns 7 to 73; cell row 13 holds the
   // boundary: green above red.
   const PtySession::CellLook boundary = session->Look(13, 40);
