@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "PipeRun.h"
 #include "PtySession.h"
 #include "support/GameDirectory.h"
 
@@ -502,52 +502,8 @@ TEST_F(EditorTest, LinuxConsoleGetsBrightThroughBoldWithoutAlternateScreen) {
 }
 
 // The editor with pipes for standard input and output.
-struct PipeRun {
-  int exitCode = -1;
-  std::string output;
-};
-
-struct PipeOptions {
-  // Nobody reads standard output: its pipe is closed at the other end from the start.
-  bool outputClosed = false;
-  // At most this many open files (RLIMIT_NOFILE); 0 leaves the limit as it is.
-  int openFileLimit = 0;
-};
-
 PipeRun RunWithInput(const std::string& script, const PipeOptions& options = {}) {
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-    if (options.openFileLimit > 0) {
-      // Only the standard streams count against it, whatever the test's own process holds.
-      ::close_range(3, ~0U, 0);
-      const rlimit limit{static_cast<rlim_t>(options.openFileLimit),
-                         static_cast<rlim_t>(options.openFileLimit)};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-    ::execl(kEditor.c_str(), kEditor.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  if (options.outputClosed) ::close(out[0]);
-  // The script is small enough for the pipe's buffer.
-  [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
-  ::close(in[1]);
-  PipeRun run;
-  char buffer[4096];
-  if (!options.outputClosed) {
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-    ::close(out[0]);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
+  return v5::e2e::RunWithInput({kEditor}, script, {}, options);
 }
 
 TEST_F(EditorTest, PipeScriptEditsAndSaves) {

@@ -1,5 +1,6 @@
 #include "PipeRun.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,7 +9,8 @@ extern char** environ;
 namespace v5::e2e {
 
 PipeRun RunWithInput(const std::vector<std::string>& command, const std::string& script,
-                     const std::map<std::string, std::string>& environment) {
+                     const std::map<std::string, std::string>& environment,
+                     const PipeOptions& options) {
   std::vector<std::string> settings;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string setting = *variable;
@@ -28,17 +30,27 @@ PipeRun RunWithInput(const std::vector<std::string>& command, const std::string&
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
+    if (options.openFileLimit > 0) {
+      // Only the standard streams count against it, whatever the test's own process holds.
+      ::close_range(3, ~0U, 0);
+      const rlimit limit{static_cast<rlim_t>(options.openFileLimit),
+                         static_cast<rlim_t>(options.openFileLimit)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(in[0]);
   ::close(out[1]);
+  if (options.outputClosed) ::close(out[0]);
   [[maybe_unused]] const ssize_t sent = ::write(in[1], script.data(), script.size());
   ::close(in[1]);
   PipeRun run;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
-  ::close(out[0]);
+  if (!options.outputClosed) {
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, n);
+    ::close(out[0]);
+  }
   int status = 0;
   ::waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
