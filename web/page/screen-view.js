@@ -63,12 +63,11 @@ export class ScreenView {
     this.terminal.focus();
   }
 
-  write(bytes, written) {
+  write(bytes) {
     this.pendingWrites += 1;
     this.terminal.write(bytes, () => {
       this.pendingWrites -= 1;
       this.showBlinking();
-      if (written) written();
     });
   }
 

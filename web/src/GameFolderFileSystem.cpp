@@ -66,20 +66,18 @@ int GameFolderFileSystem::Open(const char* path, int flags, mode_t mode) {
 
 int GameFolderFileSystem::BringIn(const std::string& name, const std::string& path) {
   std::vector<uint8_t> bytes;
-  TransferStatus status = user_.Read(name, bytes);
+  const TransferStatus status = user_.Read(name, bytes);
   if (status == TransferStatus::kNotFound) {
     const auto standIn = standIns_.find(name);
-    if (standIn != standIns_.end()) {
-      if (ReadLocal(standIn->second, bytes) != 0) return -1;
-      status = TransferStatus::kDone;
+    if (standIn == standIns_.end()) {
+      // What the user no longer has is not found here either.
+      local_.Remove(path.c_str());
+      return Fail(ENOENT);
     }
+    if (ReadLocal(standIn->second, bytes) != 0) return -1;
+  } else if (status != TransferStatus::kDone) {
+    return Fail(ErrorNumberOf(status));
   }
-  if (status == TransferStatus::kNotFound) {
-    // What the user no longer has is not found here either.
-    local_.Remove(path.c_str());
-    return Fail(ENOENT);
-  }
-  if (status != TransferStatus::kDone) return Fail(ErrorNumberOf(status));
   return WriteLocal(path, bytes);
 }
 

@@ -40,12 +40,14 @@ void WebPlatform::Flush() {
 }
 
 // Each piece of input is complete (one key press or one paste), so a lone Esc is a key at
-// once: the decoder is asked as though its Esc timeout had passed since the piece arrived.
+// once: the decoder is asked as though its Esc timeout had passed since the piece arrived, and
+// so takes the whole piece.
 void WebPlatform::TakeKeys(const std::string& input) {
-  inputTime_ += KeyDecoder::kEscTimeout;
-  decoder_.Feed(input, inputTime_);
-  inputTime_ += KeyDecoder::kEscTimeout;
-  while (const std::optional<KeyPress> key = decoder_.Next(inputTime_)) keys_.push_back(*key);
+  const KeyDecoder::TimePoint arrived{};
+  decoder_.Feed(input, arrived);
+  while (const std::optional<KeyPress> key = decoder_.Next(arrived + KeyDecoder::kEscTimeout)) {
+    keys_.push_back(*key);
+  }
 }
 
 std::optional<KeyPress> WebPlatform::WaitKey() {

@@ -40,7 +40,6 @@ class WebPlatform : public Platform {
   PageHost& page_;
   FrameBuilder frames_;
   KeyDecoder decoder_;
-  KeyDecoder::TimePoint inputTime_{};
   std::deque<KeyPress> keys_;
   std::optional<Picture> picture_;  // on show in place of the screen until the next Present
   bool pictureShown_ = false;

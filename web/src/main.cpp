@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 #include "EmscriptenPage.h"
 #include "GameFolderFileSystem.h"
@@ -33,7 +34,8 @@ int main() {
   v5::WebPlatform platform(page);
   std::ostringstream report;
   const int exitCode = v5::RunProgram(platform, files, report);
-  if (!report.str().empty()) page.WriteToTerminal("\x1b[0m" + report.str());
-  page.Ended(exitCode, report.str());
+  const std::string reported = report.str();
+  if (!reported.empty()) page.WriteToTerminal("\x1b[0m" + reported);
+  page.Ended(exitCode, reported);
   return exitCode;
 }
