@@ -117,8 +117,7 @@ describe('the game folder', () => {
     await putInFolder(editor, 'saved.gam', expectedAfter(game, ['gold=777']));
     await editor.press('9', '6');
     assert.match((await editor.rows()).join('\n'), /777/);
-    assert.deepEqual(editor.lateRequests, []);
-    assert.deepEqual(editor.problems, []);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 

@@ -24,10 +24,7 @@ before(() => {
 // The page at the main menu, past the title picture.
 async function editorAtMenu() {
   const editor = await session.open();
-  await editor.openSavedGame(game);
-  await editor.idle();
-  await editor.press('Space');
-  editor.watchRequests();
+  await editor.openAtMenu(game);
   return editor;
 }
 
@@ -37,11 +34,6 @@ async function saveAndDownload(editor) {
   const file = await download;
   assert.equal(file.suggestedFilename(), 'saved.gam');
   return readFileSync(await file.path());
-}
-
-function assertNoLateRequests(editor) {
-  assert.deepEqual(editor.lateRequests, [], 'requests after the page had loaded');
-  assert.deepEqual(editor.problems, [], 'errors in the page');
 }
 
 describe('the title picture', () => {
@@ -60,7 +52,7 @@ describe('the title picture', () => {
     await editor.press('Space');
     assert.equal(await editor.pictureShown(), false);
     assert.match((await editor.rows())[9], /Main {2}Menu/);
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 });
@@ -100,7 +92,7 @@ describe('the main menu', () => {
     const [quit] = await editor.cells(19, 21, 21);
     assert.deepEqual([quit.fg, quit.bg], [kCga[6], kCga[0]]);
     assert.deepEqual(await editor.cursor(), { column: 44, row: 22 });
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 });
@@ -125,7 +117,7 @@ describe('every screen', () => {
       await editor.press('Q');
       assert.match((await editor.rows())[9], /Main {2}Menu/, `back from screen ${key}`);
     }
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 });
@@ -141,7 +133,7 @@ describe('quitting', () => {
     const [contact] = await editor.cells(12, 21, 21);
     assert.equal(contact.fg, kCga[15]);
     assert.match(await editor.status(), /exit code 0/);
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 });
@@ -178,7 +170,7 @@ describe('the spells list', () => {
       Array.from({ length: 48 }, (_, i) => `spell.${i + 1}=12`),
     );
     assert.deepEqual(await saveAndDownload(editor), expected);
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 });
@@ -203,7 +195,7 @@ describe('editing and saving', () => {
     // Reloading now reads what was saved.
     await editor.press('9', '6');
     assert.match((await editor.rows()).join('\n'), /1234/);
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 
@@ -221,7 +213,7 @@ describe('editing and saving', () => {
     await editor.press('Enter', 'q');
     const expected = expectedAfter(game, ['gold=5']);
     assert.deepEqual(await saveAndDownload(editor), expected);
-    assertNoLateRequests(editor);
+    editor.assertNoLateRequests();
     await editor.close();
   });
 

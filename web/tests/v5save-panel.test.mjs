@@ -22,10 +22,7 @@ function v5save(...line) {
 
 async function editorWithPanel() {
   const editor = await session.open();
-  await editor.openSavedGame(game);
-  await editor.idle();
-  await editor.press('Space');
-  editor.watchRequests();
+  await editor.openAtMenu(game);
   await editor.page.click('#v5save-panel summary');
   return editor;
 }
@@ -55,7 +52,7 @@ test('shows, compares and exports what v5save does', async () => {
   const json = await download;
   assert.equal(json.suggestedFilename(), 'party.json');
   assert.equal(readFileSync(await json.path(), 'utf8'), v5save('show', '--json', game));
-  assert.deepEqual(editor.lateRequests, []);
+  editor.assertNoLateRequests();
   await editor.close();
 });
 
@@ -74,8 +71,7 @@ test('imports JSON into saved.gam, which the editor loads with 9', async () => {
   // The editor still has what it loaded until 9 loads the new file.
   await editor.press('9', '6');
   assert.match((await editor.rows()).join('\n'), /4321/);
-  assert.deepEqual(editor.lateRequests, []);
-  assert.deepEqual(editor.problems, []);
+  editor.assertNoLateRequests();
   await editor.close();
 });
 

@@ -1,6 +1,7 @@
 // Headless Chromium driven by Playwright against the page served on 127.0.0.1, with what the
 // browser tests read off the page: the terminal's cells through xterm.js's buffer API, the
 // title picture's canvas, and the requests the page makes.
+import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before } from 'node:test';
@@ -76,6 +77,21 @@ export class EditorPage {
 
   async openSavedGame(file) {
     await this.page.setInputFiles('#file-input', file);
+  }
+
+  // Opens `file` and goes past the title picture to the main menu; requests are watched from
+  // there on.
+  async openAtMenu(file) {
+    await this.openSavedGame(file);
+    await this.idle();
+    await this.press('Space');
+    this.watchRequests();
+  }
+
+  // No request since the requests were watched, and no error in the page.
+  assertNoLateRequests() {
+    assert.deepEqual(this.lateRequests, [], 'requests after the page had loaded');
+    assert.deepEqual(this.problems, [], 'errors in the page');
   }
 
   async openFolder() {
