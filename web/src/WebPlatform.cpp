@@ -60,8 +60,8 @@ std::optional<KeyPress> WebPlatform::WaitKey() {
   return key;
 }
 
+// What was presented has gone out already: the console shows it before every pause.
 void WebPlatform::Pause(int milliseconds) {
-  Flush();
   page_.Sleep(milliseconds);
 }
 
