@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "savedgame/FileAccess.h"
 #include "savedgame/FileSystem.h"
 
 // Emscripten's C library declares the extended-attribute calls but has none to link; its
@@ -196,9 +197,7 @@ int PosixFileSystem::LockHolder(int fd) {
 }
 
 int PosixFileSystem::FlushDirectoryOf(const char* path) {
-  std::string directory(path);
-  const size_t slash = directory.find_last_of('/');
-  directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
+  const std::string directory = DirectoryOf(path);
   const int fd =
       Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
