@@ -68,10 +68,7 @@ int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& fi
 }
 
 PngImage InItsColours(const TitlePixels& pixels) {
-  PngImage image{kTitleWidth, kTitleHeight, {}};
-  image.pixels.reserve(pixels.size());
-  for (const uint8_t value : pixels) image.pixels.push_back(kTitlePalette[value & 3]);
-  return image;
+  return PngImage{kTitleWidth, kTitleHeight, TitleColours(pixels)};
 }
 
 int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& files,
