@@ -44,7 +44,7 @@ std::string FileError(const RunTimeError& error) {
 int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
           std::ostream& err) {
   std::string error;
-  const std::optional<PngImage> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
+  const std::optional<Picture> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -67,8 +67,8 @@ int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& fi
   return 0;
 }
 
-PngImage InItsColours(const TitlePixels& pixels) {
-  return PngImage{kTitleWidth, kTitleHeight, TitleColours(pixels)};
+Picture InItsColours(const TitlePixels& pixels) {
+  return Picture{kTitleWidth, kTitleHeight, TitleColours(pixels)};
 }
 
 int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& files,
