@@ -37,10 +37,6 @@ uint8_t NearestValue(uint32_t colour) {
   return static_cast<uint8_t>(best);
 }
 
-std::string FileError(const RunTimeError& error) {
-  return DescribeErrorNumber(error.number);
-}
-
 int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
           std::ostream& err) {
   std::string error;
@@ -61,7 +57,8 @@ int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& fi
   try {
     WriteWholeFile(files, datPath, bytes, FileRole::kTitlePicture);
   } catch (const RunTimeError& failure) {
-    err << "v5title: cannot write " << datPath << ": " << FileError(failure) << "\n";
+    err << "v5title: cannot write " << datPath << ": " << DescribeErrorNumber(failure.number)
+        << "\n";
     return 1;
   }
   return 0;
@@ -77,7 +74,7 @@ int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& fi
   try {
     bytes = ReadWholeFile(files, datPath, FileRole::kTitlePicture, kTitlePictureSize);
   } catch (const RunTimeError& error) {
-    err << "v5title: cannot read " << datPath << ": " << FileError(error) << "\n";
+    err << "v5title: cannot read " << datPath << ": " << DescribeErrorNumber(error.number) << "\n";
     return 1;
   }
   // Bytes after the picture are never shown, as in the editor.
