@@ -33,7 +33,8 @@ struct Replacement {
   // extended attributes cannot be kept, where it has other names (hard links) that a rename
   // would leave with the old bytes, or where no file can be created or renamed beside it.
   bool mayWriteInPlace = false;
-  // Writes the model in place at once: an earlier replacement had to (see EditedFile).
+  // Where it may, writes the model in place at once: an earlier replacement had to (see
+  // EditedFile).
   bool writeInPlace = false;
   // Refuses to replace anything under `target` but a regular file that belongs to the user who
   // runs the program or to the model's owner: a backup never replaces what it did not make.

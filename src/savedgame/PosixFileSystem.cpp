@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "savedgame/FileAccess.h"
 #include "savedgame/FileSystem.h"
 
 // Emscripten's C library declares the extended-attribute calls but has none to link; its
@@ -42,6 +43,25 @@ auto Retried(Call call) {
   while (result < 0 && errno == EINTR);
   return result;
 }
+
+#ifdef V5_HAVE_XATTR
+// Fills `into` with what `get(buffer, size)` gives, a list of attributes or an attribute's
+// value, having asked for its size with get(nullptr, 0); it may grow between the two calls.
+// Returns 0, or -1 with errno.
+template <typename Get>
+int ReadAttributeData(std::string& into, Get get) {
+  ssize_t size;
+  do {
+    size = get(nullptr, 0);
+    if (size < 0) return -1;
+    into.resize(static_cast<size_t>(size));
+    size = get(into.data(), into.size());
+  } while (size < 0 && errno == ERANGE);
+  if (size < 0) return -1;
+  into.resize(static_cast<size_t>(size));
+  return 0;
+}
+#endif
 
 }  // namespace
 
@@ -114,16 +134,9 @@ int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
   names.clear();
 #ifdef V5_HAVE_XATTR
   std::string list;
-  ssize_t size;
-  // The list may grow between asking for its size and reading it.
-  do {
-    size = ::flistxattr(fd, nullptr, 0);
-    if (size < 0) return errno == ENOTSUP ? 0 : -1;
-    list.resize(static_cast<size_t>(size));
-    size = ::flistxattr(fd, list.data(), list.size());
-  } while (size < 0 && errno == ERANGE);
-  if (size < 0) return errno == ENOTSUP ? 0 : -1;
-  list.resize(static_cast<size_t>(size));
+  const int listed = ReadAttributeData(
+      list, [&](char* buffer, size_t size) { return ::flistxattr(fd, buffer, size); });
+  if (listed != 0) return errno == ENOTSUP ? 0 : -1;
   for (size_t start = 0; start < list.size();) {
     const size_t end = list.find('\0', start);
     names.push_back(list.substr(start, end - start));
@@ -137,16 +150,9 @@ int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
 
 int PosixFileSystem::GetAttribute(int fd, const std::string& name, std::string& value) {
 #ifdef V5_HAVE_XATTR
-  ssize_t size;
-  do {
-    size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
-    if (size < 0) return -1;
-    value.resize(static_cast<size_t>(size));
-    size = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
-  } while (size < 0 && errno == ERANGE);
-  if (size < 0) return -1;
-  value.resize(static_cast<size_t>(size));
-  return 0;
+  return ReadAttributeData(value, [&](char* buffer, size_t size) {
+    return ::fgetxattr(fd, name.c_str(), buffer, size);
+  });
 #else
   (void)fd, (void)name, (void)value;
   errno = ENODATA;
@@ -196,9 +202,7 @@ int PosixFileSystem::LockHolder(int fd) {
 }
 
 int PosixFileSystem::FlushDirectoryOf(const char* path) {
-  std::string directory(path);
-  const size_t slash = directory.find_last_of('/');
-  directory = slash == std::string::npos ? "." : slash == 0 ? "/" : directory.substr(0, slash);
+  const std::string directory = DirectoryOf(path);
   const int fd =
       Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;

@@ -76,7 +76,7 @@ void EditedFile::Save(const SavedGameBuffer& buffer) {
                                   .model = fd_,
                                   .keepTail = true,
                                   .mayWriteInPlace = stillThere,
-                                  .writeInPlace = stillThere && inPlace_},
+                                  .writeInPlace = inPlace_},
                                  kSave);
   saved_ = true;
   if (written.fd() < 0) {

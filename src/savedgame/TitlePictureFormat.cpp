@@ -30,4 +30,11 @@ TitlePictureBytes EncodeTitlePicture(const TitlePixels& pixels) {
   return bytes;
 }
 
+std::vector<uint32_t> TitleColours(const TitlePixels& pixels) {
+  std::vector<uint32_t> colours;
+  colours.reserve(pixels.size());
+  for (const uint8_t value : pixels) colours.push_back(kTitlePalette[value & 3]);
+  return colours;
+}
+
 }  // namespace v5

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace v5 {
 
@@ -35,5 +36,8 @@ constexpr size_t TitleByteOffset(int x, int y) {
 TitlePixels DecodeTitlePicture(std::span<const uint8_t, kTitlePictureSize> bytes);
 // The inverse, for the tools that make picture files; the bytes that are not shown stay 0.
 TitlePictureBytes EncodeTitlePicture(const TitlePixels& pixels);
+
+// The pixels' values in their colours from kTitlePalette, row by row.
+std::vector<uint32_t> TitleColours(const TitlePixels& pixels);
 
 }  // namespace v5

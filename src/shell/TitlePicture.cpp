@@ -12,10 +12,7 @@ constexpr size_t kLongestFileName = 14;
 }  // namespace
 
 Picture ColourTitlePicture(const TitlePixels& pixels) {
-  Picture picture{kTitleWidth, kTitleHeight, {}};
-  picture.pixels.reserve(pixels.size());
-  for (uint8_t value : pixels) picture.pixels.push_back(kTitlePalette[value & 3]);
-  return picture;
+  return Picture{kTitleWidth, kTitleHeight, TitleColours(pixels)};
 }
 
 void ShowTitlePicture(Console& console, FileSystem& files, const std::string& fileName) {

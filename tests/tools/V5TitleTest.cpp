@@ -24,8 +24,8 @@ int RunTool(std::vector<std::string> args, std::string* message = nullptr,
   return code;
 }
 
-PngImage Checkers(int width, int height) {
-  PngImage picture{width, height, {}};
+Picture Checkers(int width, int height) {
+  Picture picture{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) picture.pixels.push_back(kTitlePalette[(x / 3 + y * 7) % 4]);
   }
@@ -34,7 +34,7 @@ PngImage Checkers(int width, int height) {
 
 TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   test::GameDirectory dir;
-  const PngImage original = Checkers(320, 200);
+  const Picture original = Checkers(320, 200);
   std::string error;
   ASSERT_TRUE(WritePng("in.png", original, error)) << error;
   ASSERT_EQ(RunTool({"to-dat", "in.png", "v5editor.dat"}), 0);
@@ -45,7 +45,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
   EXPECT_EQ(ColourTitlePicture(DecodeTitlePicture(file)).pixels, original.pixels);
 
   ASSERT_EQ(RunTool({"to-png", "v5editor.dat", "out.png"}), 0);
-  const std::optional<PngImage> back = ReadPng("out.png", 320, 200, error);
+  const std::optional<Picture> back = ReadPng("out.png", 320, 200, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, 320);
   EXPECT_EQ(back->height, 200);
@@ -54,7 +54,7 @@ TEST(V5TitleTest, PngToFileToPngKeepsEveryPixel) {
 
 TEST(V5TitleTest, OtherColoursBecomeTheNearestOfTheFour) {
   test::GameDirectory dir;
-  PngImage picture = Checkers(320, 200);
+  Picture picture = Checkers(320, 200);
   const uint32_t near[] = {0x101010, 0x20C020, 0xF00000, 0xC06010};
   for (int i = 0; i < 4; ++i) picture.pixels[i] = near[i];
   std::string error;

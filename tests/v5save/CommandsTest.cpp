@@ -13,6 +13,10 @@
 #include "support/RealFileSystem.h"
 #include "support/SymbolicLinks.h"
 
+#ifndef _WIN32
+#include "support/OtherUser.h"
+#endif
+
 namespace v5::save {
 namespace {
 
@@ -483,11 +487,11 @@ TEST_F(CommandsTest, BackupNeverReplacesWhatItDidNotMake) {
   std::filesystem::remove("saved.gam.bak");
 
 #ifndef _WIN32  // files given to another user, as POSIX systems keep owners
-  if (::geteuid() != 0) {
+  if (!test::CanActAsOtherUsers()) {
     GTEST_SKIP() << "the rest needs a privileged user, who can give a file to another";
   }
   dir.WriteFile("saved.gam.bak", secret);
-  ASSERT_EQ(::chown("saved.gam.bak", 65534, 65534), 0);
+  ASSERT_EQ(::chown("saved.gam.bak", test::kOtherUser, test::kOtherGroup), 0);
   refused("a file of another user");
   EXPECT_EQ(dir.ReadFile("saved.gam.bak"), secret);
 #endif

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <istream>

@@ -1,7 +1,6 @@
 #include "Fields.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <string_view>

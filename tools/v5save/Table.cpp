@@ -4,24 +4,26 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "Fields.h"
+#include "savedgame/FieldTable.h"
 
 namespace v5::save {
 namespace {
 
 // Names may hold characters of several bytes; each takes one column.
-size_t Columns(const std::string& utf8) {
+size_t Columns(std::string_view utf8) {
   return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   }));
 }
 
-std::string Padded(const std::string& text, size_t width, bool right = false) {
+std::string Padded(std::string_view text, size_t width, bool right = false) {
   const size_t columns = Columns(text);
-  if (columns >= width) return text;
-  const std::string fill(width - columns, ' ');
-  return right ? fill + text : text + fill;
+  std::string padded(text);
+  if (columns < width) padded.insert(right ? 0 : padded.size(), width - columns, ' ');
+  return padded;
 }
 
 std::vector<const Field*> FieldsOf(FieldGroup group) {
@@ -64,7 +66,7 @@ void WriteSupplies(std::ostream& out, const SavedGame& game) {
 }
 
 void WriteObjects(std::ostream& out, const SavedGame& game) {
-  out << "\nObjects\n";
+  out << "\n" << kObjectTable.title << "\n";
   for (const Field* field : FieldsOf(FieldGroup::kObjects)) {
     out << Padded(std::to_string(field->number), 3, true) << ".  " << Padded(field->label, 16)
         << Padded(Shown(game, *field), 4, true) << "\n";
@@ -89,7 +91,7 @@ void WriteColumns(std::ostream& out, const SavedGame& game,
   }
 }
 
-void WriteList(std::ostream& out, const SavedGame& game, const char* title, FieldGroup group) {
+void WriteList(std::ostream& out, const SavedGame& game, std::string_view title, FieldGroup group) {
   const std::vector<const Field*> fields = FieldsOf(group);
   const size_t rows = fields.size() / 3;
   std::vector<std::vector<const Field*>> columns(3);
@@ -104,9 +106,11 @@ void WriteTable(std::ostream& out, const SavedGame& game) {
   WriteCharacters(out, game);
   WriteSupplies(out, game);
   WriteObjects(out, game);
-  WriteList(out, game, "Spells", FieldGroup::kSpells);
-  WriteList(out, game, "Equipment", FieldGroup::kEquipment);
-  out << "\n" << Padded("Reagents", 26) << Padded("Scrolls", 26) << "Potions\n";
+  WriteList(out, game, kSpellTable.title, FieldGroup::kSpells);
+  WriteList(out, game, kEquipmentTable.title, FieldGroup::kEquipment);
+  out << "\n"
+      << Padded(kReagentTable.title, 26) << Padded(kScrollTable.title, 26) << kPotionTable.title
+      << "\n";
   WriteColumns(out, game,
                {FieldsOf(FieldGroup::kReagents), FieldsOf(FieldGroup::kScrolls),
                 FieldsOf(FieldGroup::kPotions)});

@@ -7,8 +7,7 @@
 
 namespace v5 {
 
-std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
-                                std::string& error) {
+std::optional<Picture> ReadPng(const std::string& path, int width, int height, std::string& error) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -20,7 +19,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
   if (image.width != static_cast<png_uint_32>(width) ||
       image.height != static_cast<png_uint_32>(height)) {
     png_image_free(&image);
-    return PngImage{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    return Picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
   }
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
@@ -30,7 +29,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
     png_image_free(&image);
     return std::nullopt;
   }
-  PngImage picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
   picture.pixels.reserve(rgb.size() / 3);
   for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
     picture.pixels.push_back(static_cast<uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
@@ -38,7 +37,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
   return picture;
 }
 
-bool WritePng(const std::string& path, const PngImage& picture, std::string& error) {
+bool WritePng(const std::string& path, const Picture& picture, std::string& error) {
   std::vector<png_byte> rgb;
   rgb.reserve(picture.pixels.size() * 3);
   for (uint32_t pixel : picture.pixels) {

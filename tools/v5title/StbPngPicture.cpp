@@ -42,8 +42,7 @@ bool DeclaredSize(FILE* file, uint32_t& width, uint32_t& height) {
 
 }  // namespace
 
-std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
-                                std::string& error) {
+std::optional<Picture> ReadPng(const std::string& path, int width, int height, std::string& error) {
   // Opened here, so that a file that cannot be opened is told of as libpng tells of it.
   FILE* file = stbi__fopen(path.c_str(), "rb");
   if (file == nullptr) {
@@ -56,7 +55,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
       (declaredWidth != static_cast<uint32_t>(width) ||
        declaredHeight != static_cast<uint32_t>(height))) {
     std::fclose(file);
-    return PngImage{static_cast<int>(declaredWidth), static_cast<int>(declaredHeight), {}};
+    return Picture{static_cast<int>(declaredWidth), static_cast<int>(declaredHeight), {}};
   }
   int channels = 0;
   stbi_uc* rgba = stbi_load_from_file(file, &width, &height, &channels, 4);
@@ -65,7 +64,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
     error = stbi_failure_reason();
     return std::nullopt;
   }
-  PngImage picture{width, height, {}};
+  Picture picture{width, height, {}};
   picture.pixels.reserve(static_cast<size_t>(width) * height);
   for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
     const stbi_uc* pixel = rgba + 4 * i;
@@ -79,7 +78,7 @@ std::optional<PngImage> ReadPng(const std::string& path, int width, int height,
   return picture;
 }
 
-bool WritePng(const std::string& path, const PngImage& picture, std::string& error) {
+bool WritePng(const std::string& path, const Picture& picture, std::string& error) {
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);
   for (uint32_t pixel : picture.pixels) {

@@ -37,14 +37,10 @@ uint8_t NearestValue(uint32_t colour) {
   return static_cast<uint8_t>(best);
 }
 
-std::string FileError(const RunTimeError& error) {
-  return DescribeErrorNumber(error.number);
-}
-
 int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
           std::ostream& err) {
   std::string error;
-  const std::optional<PngImage> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
+  const std::optional<Picture> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -61,17 +57,15 @@ int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& fi
   try {
     WriteWholeFile(files, datPath, bytes, FileRole::kTitlePicture);
   } catch (const RunTimeError& failure) {
-    err << "v5title: cannot write " << datPath << ": " << FileError(failure) << "\n";
+    err << "v5title: cannot write " << datPath << ": " << DescribeErrorNumber(failure.number)
+        << "\n";
     return 1;
   }
   return 0;
 }
 
-PngImage InItsColours(const TitlePixels& pixels) {
-  PngImage image{kTitleWidth, kTitleHeight, {}};
-  image.pixels.reserve(pixels.size());
-  for (const uint8_t value : pixels) image.pixels.push_back(kTitlePalette[value & 3]);
-  return image;
+Picture InItsColours(const TitlePixels& pixels) {
+  return Picture{kTitleWidth, kTitleHeight, TitleColours(pixels)};
 }
 
 int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& files,
@@ -80,7 +74,7 @@ int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& fi
   try {
     bytes = ReadWholeFile(files, datPath, FileRole::kTitlePicture, kTitlePictureSize);
   } catch (const RunTimeError& error) {
-    err << "v5title: cannot read " << datPath << ": " << FileError(error) << "\n";
+    err << "v5title: cannot read " << datPath << ": " << DescribeErrorNumber(error.number) << "\n";
     return 1;
   }
   // Bytes after the picture are never shown, as in the editor.
