@@ -18,7 +18,6 @@ struct ScreenPlacement {
   friend bool operator==(const ScreenPlacement&, const ScreenPlacement&) = default;
 
   int lastRow() const { return firstRow + rows - 1; }
-  bool Shows(int screenRow) const { return screenRow >= firstRow && screenRow <= lastRow(); }
   int TerminalColumn(int screenColumn) const { return column + screenColumn - 1; }
   int TerminalRow(int screenRow) const { return row + screenRow - firstRow; }
 };
