@@ -25,6 +25,11 @@ struct ScreenPlacement {
 // The fewest rows a terminal needs for the screen; 80 columns it needs always.
 inline constexpr int kFewestRows = Screen::kRows - 1;
 
+// Whether a terminal of that size is too small to show the screen.
+constexpr bool TooSmallForScreen(int columns, int rows) {
+  return columns < Screen::kColumns || rows < kFewestRows;
+}
+
 // Whether row 25 holds anything the user must see: a character, a blank in another colour than
 // the screen's background, or the cursor.
 bool LastRowShows(const Screen& screen);
