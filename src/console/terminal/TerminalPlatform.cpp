@@ -262,7 +262,6 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
   if (gone_) {
-    ForgetTerminalOutput();
     RestoreTerminal();
     return;
   }
