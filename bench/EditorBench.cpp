@@ -463,7 +463,7 @@ struct TerminalKind {
 const TerminalKind kOtherKinds[] = {
     {"kitty keyboard protocol (ESC [ 27 u)", {}, true, "\x1b[27u"},
     {"Linux console (TERM=linux)", {{"TERM", "linux"}}, false, "\x1b"},
-    {"inside tmux (TMUX set)", {{"TMUX", "/tmp/v5bench/default,1,0"}}, false, "\x1b"},
+    {"inside tmux (TMUX set)", kInTmux, false, "\x1b"},
 };
 
 std::vector<double> EscLatencyOn(const TerminalKind& kind) {
