@@ -31,49 +31,25 @@
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "PtySession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using v5::bench::Figures;
+using v5::bench::Median;
+using v5::bench::Milliseconds;
+using v5::bench::ProcessFigures;
 using v5::e2e::PtySession;
 using Clock = std::chrono::steady_clock;
 
 const std::string kEditor = V5EDITOR_PATH;
 const std::string kMinimalMenu = V5_MINIMAL_MENU_PATH;
-
-// ---- what /proc tells of the editor -------------------------------------------------------
-
-struct ProcessFigures {
-  long long cpuNs = 0;      // time run on a CPU
-  long long runs = 0;       // times it was put on a CPU: its wake-ups
-  long long writes = 0;     // write system calls
-  long long voluntary = 0;  // context switches it asked for (waits)
-  long long peakKb = 0;     // peak resident memory
-};
-
-long long StatusField(const std::string& status, const std::string& name) {
-  const size_t at = status.find(name + ":");
-  return at == std::string::npos ? -1 : std::atoll(status.c_str() + at + name.size() + 1);
-}
-
-ProcessFigures Figures(pid_t pid) {
-  const std::string base = "/proc/" + std::to_string(pid) + "/";
-  ProcessFigures figures;
-  std::ifstream(base + "schedstat") >> figures.cpuNs >> figures.runs >> figures.runs;
-  std::stringstream io, status;
-  io << std::ifstream(base + "io").rdbuf();
-  status << std::ifstream(base + "status").rdbuf();
-  figures.writes = StatusField(io.str(), "syscw");
-  figures.voluntary = StatusField(status.str(), "voluntary_ctxt_switches");
-  figures.peakKb = StatusField(status.str(), "VmHWM");
-  return figures;
-}
 
 // ---- the emulated screen and the least bytes a change of it needs -------------------------
 
@@ -272,17 +248,6 @@ bool MenuShown(const PtySession& session) {
   return session.Text(10, 35, 10) == "Main  Menu" && session.Text(22, 36, 8) == "Command:";
 }
 
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void End(PtySession& session) {
   session.Signal(SIGTERM);
   session.WaitForExit();
@@ -463,7 +428,7 @@ struct TerminalKind {
 const TerminalKind kOtherKinds[] = {
     {"kitty keyboard protocol (ESC [ 27 u)", {}, true, "\x1b[27u"},
     {"Linux console (TERM=linux)", {{"TERM", "linux"}}, false, "\x1b"},
-    {"inside tmux (TMUX set)", {{"TMUX", "/tmp/v5bench/default,1,0"}}, false, "\x1b"},
+    {"inside tmux (TMUX set)", kInTmux, false, "\x1b"},
 };
 
 std::vector<double> EscLatencyOn(const TerminalKind& kind) {

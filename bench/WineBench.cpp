@@ -19,16 +19,20 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "PtySession.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using v5::bench::Figures;
+using v5::bench::Median;
+using v5::bench::Milliseconds;
+using v5::bench::ProcessFigures;
 using v5::e2e::PtySession;
 using Clock = std::chrono::steady_clock;
 
@@ -42,35 +46,6 @@ struct Program {
   PtySession::Environment environment;
 };
 
-long long Field(const std::string& text, const std::string& name) {
-  const size_t at = text.find(name + ":");
-  return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + name.size() + 1);
-}
-
-long long WriteCalls(pid_t pid) {
-  std::stringstream io;
-  io << std::ifstream("/proc/" + std::to_string(pid) + "/io").rdbuf();
-  return Field(io.str(), "syscw");
-}
-
-// CPU nanoseconds and times put on a CPU.
-std::pair<long long, long long> CpuAndRuns(pid_t pid) {
-  long long cpu = 0, waited = 0, runs = 0;
-  std::ifstream("/proc/" + std::to_string(pid) + "/schedstat") >> cpu >> waited >> runs;
-  return {cpu, runs};
-}
-
-double Milliseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 struct StepFigures {
   std::vector<double> firstByteMs, lastByteMs, bytes, writes;
 };
@@ -80,7 +55,7 @@ struct StepFigures {
 bool Step(PtySession& session, const std::string& key, const std::function<bool()>& done,
           StepFigures& figures) {
   const size_t mark = session.output().size();
-  const long long writes = WriteCalls(session.pid());
+  const long long writes = Figures(session.pid()).writes;
   const Clock::time_point sent = Clock::now();
   session.Send(key);
   std::optional<Clock::time_point> first;
@@ -104,7 +79,7 @@ bool Step(PtySession& session, const std::string& key, const std::function<bool(
     figures.lastByteMs.push_back(Milliseconds(last - sent));
   }
   figures.bytes.push_back(static_cast<double>(session.output().size() - mark));
-  figures.writes.push_back(static_cast<double>(WriteCalls(session.pid()) - writes));
+  figures.writes.push_back(static_cast<double>(Figures(session.pid()).writes - writes));
   return true;
 }
 
@@ -115,11 +90,11 @@ struct ProgramFigures {
 };
 
 void MeasureWait(pid_t pid, std::vector<double>& cpuMs, std::vector<double>& runs) {
-  const auto before = CpuAndRuns(pid);
+  const ProcessFigures before = Figures(pid);
   std::this_thread::sleep_for(3s);
-  const auto after = CpuAndRuns(pid);
-  cpuMs.push_back(static_cast<double>(after.first - before.first) / 1e6);
-  runs.push_back(static_cast<double>(after.second - before.second));
+  const ProcessFigures after = Figures(pid);
+  cpuMs.push_back(static_cast<double>(after.cpuNs - before.cpuNs) / 1e6);
+  runs.push_back(static_cast<double>(after.runs - before.runs));
 }
 
 // A terminal of 60 x 20: the notice asks for more room, and the program waits.

@@ -14,6 +14,11 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// A cell that draws no glyph, only its background: the null character, the space and 255.
+constexpr bool IsBlank(const Cell& cell) {
+  return cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
+}
+
 constexpr uint8_t Foreground(uint8_t attr) {
   return attr & 0x0F;
 }

@@ -125,17 +125,17 @@ void Rename(Console& console, CountedName& name) {
   name.length = static_cast<uint8_t>(text.size());
 }
 
-// Asks for a number; returns it when it converts and lies within [lowest, highest].
+// Asks for a number; returns it when it converts and lies within the range.
 std::optional<int32_t> AskNumber(Console& console, int column, const char* prompt, int maxChars,
-                                 int32_t lowest, int32_t highest) {
+                                 const ValueRange& range) {
   console.WriteAt(kPromptColour, Cga::Black, column, kPromptRow, prompt);
   const NumberEntry entry = ReadNumber(console, maxChars);
-  if (entry.code != 0 || entry.value < lowest || entry.value > highest) return std::nullopt;
+  if (entry.code != 0 || !range.Holds(entry.value)) return std::nullopt;
   return entry.value;
 }
 
 std::optional<int32_t> AskValue(Console& console, int maxChars, const ValueRange& range) {
-  return AskNumber(console, 35, "New value: ", maxChars, range.low, range.high);
+  return AskNumber(console, 35, "New value: ", maxChars, range);
 }
 
 // The statistic that the keys 4, 5, 6 and 9 set.
@@ -195,8 +195,7 @@ void EditCharacters(Console& console, SavedGame& game) {
         record.Health = kHealthGood;
         break;
       case '3':
-        if (auto level =
-                AskNumber(console, 33, "New level #: ", 2, kLevelRange.low, kLevelRange.high)) {
+        if (auto level = AskNumber(console, 33, "New level #: ", 2, kLevelRange)) {
           record.Level = static_cast<uint8_t>(*level);
         }
         break;

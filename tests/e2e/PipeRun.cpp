@@ -1,8 +1,9 @@
 #include "PipeRun.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ChildProcess.h"
 
 extern char** environ;
 
@@ -17,11 +18,10 @@ PipeRun RunWithInput(const std::vector<std::string>& command, const std::string&
     if (!environment.contains(setting.substr(0, setting.find('=')))) settings.push_back(setting);
   }
   for (const auto& [name, value] : environment) settings.push_back(name + "=" + value);
-  std::vector<char*> envp, argv;
+  std::vector<char*> envp;
   for (std::string& setting : settings) envp.push_back(setting.data());
   envp.push_back(nullptr);
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgumentsOf(command);
 
   int in[2], out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) return {};
@@ -30,13 +30,7 @@ PipeRun RunWithInput(const std::vector<std::string>& command, const std::string&
     ::dup2(in[0], STDIN_FILENO);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-    if (options.openFileLimit > 0) {
-      // Only the standard streams count against it, whatever the test's own process holds.
-      ::close_range(3, ~0U, 0);
-      const rlimit limit{static_cast<rlim_t>(options.openFileLimit),
-                         static_cast<rlim_t>(options.openFileLimit)};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
+    LimitOpenFiles(options.openFileLimit);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

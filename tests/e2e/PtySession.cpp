@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "console/Utf8.h"
 
 namespace v5::e2e {
@@ -47,14 +48,6 @@ bool NamesUtf8Locale(const PtySession::Environment& env) {
     return lower.find(".utf8") != std::string::npos;
   }
   return false;
-}
-
-// The words of a command as execve takes them; they point into `command`.
-std::vector<char*> ArgumentsOf(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  return argv;
 }
 
 }  // namespace
@@ -127,13 +120,7 @@ PtySession::PtySession(int columns, int rows, const Environment& environment, co
       ::dup2(input[0], STDIN_FILENO);
       ::close(input[0]);
     }
-    if (launch.openFileLimit > 0) {
-      // Only the standard streams count against it, whatever the test's own process holds.
-      ::close_range(3, ~0U, 0);
-      const rlimit limit{static_cast<rlim_t>(launch.openFileLimit),
-                         static_cast<rlim_t>(launch.openFileLimit)};
-      ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
+    LimitOpenFiles(launch.openFileLimit);
     child(envp.data());
     ::_exit(127);
   }

@@ -8,7 +8,7 @@ namespace v5 {
 
 void FrameBuilder::Resize(int columns, int rows) {
   columns_ = columns, rows_ = rows;
-  tooSmall_ = columns < Screen::kColumns || rows < kFewestRows;
+  tooSmall_ = TooSmallForScreen(columns, rows);
   renderer_.Invalidate();
   if (!tooSmall_) return;
   if (!askedToGrow_) {  // the xterm window-size request; many terminals ignore it

@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "console/KeyCodes.h"
 #include "console/terminal/KeyDecoder.h"

@@ -6,10 +6,6 @@
 namespace v5 {
 namespace {
 
-bool IsBlank(const Cell& cell) {
-  return cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
-}
-
 // The background that most blanks show: the colour the screen was cleared in.
 uint8_t ScreenBackground(const Screen& screen) {
   std::array<int, 8> blanks{};

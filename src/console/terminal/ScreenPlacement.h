@@ -18,13 +18,17 @@ struct ScreenPlacement {
   friend bool operator==(const ScreenPlacement&, const ScreenPlacement&) = default;
 
   int lastRow() const { return firstRow + rows - 1; }
-  bool Shows(int screenRow) const { return screenRow >= firstRow && screenRow <= lastRow(); }
   int TerminalColumn(int screenColumn) const { return column + screenColumn - 1; }
   int TerminalRow(int screenRow) const { return row + screenRow - firstRow; }
 };
 
 // The fewest rows a terminal needs for the screen; 80 columns it needs always.
 inline constexpr int kFewestRows = Screen::kRows - 1;
+
+// Whether a terminal of that size is too small to show the screen.
+constexpr bool TooSmallForScreen(int columns, int rows) {
+  return columns < Screen::kColumns || rows < kFewestRows;
+}
 
 // Whether row 25 holds anything the user must see: a character, a blank in another colour than
 // the screen's background, or the cursor.

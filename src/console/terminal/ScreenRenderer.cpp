@@ -14,8 +14,7 @@ constexpr int kShortestErase = 8;
 
 // A blank shows only its background: its foreground and blink need not be sent.
 uint8_t LookOf(const Cell& cell, ColourMode mode) {
-  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
-  return ShownAttribute(blank ? MakeAttribute(7, Background(cell.attr)) : cell.attr, mode);
+  return ShownAttribute(IsBlank(cell) ? MakeAttribute(7, Background(cell.attr)) : cell.attr, mode);
 }
 
 std::string CursorTo(int terminalColumn, int terminalRow) {

@@ -24,19 +24,17 @@ std::string StringCapability(const char* name) {
   return text;
 }
 
-CharacterSet ReadCharacterSet() {
-  CharacterSet set;
-  set.utf8 = LocaleIsUtf8();
+// Fills in the terminal's alternate character set, where it has one.
+void ReadAlternateCharacters(CharacterSet& set) {
   set.enterAlternate = StringCapability("smacs");
   set.leaveAlternate = StringCapability("rmacs");
   if (set.enterAlternate.empty() || set.leaveAlternate.empty()) {
     set.enterAlternate.clear();
     set.leaveAlternate.clear();
-    return set;
+    return;
   }
   set.alternatePairs = StringCapability("acsc");
   set.enableAlternate = StringCapability("enacs");
-  return set;
 }
 
 }  // namespace
@@ -69,7 +67,7 @@ TerminalInfo ReadTerminalInfo(const char* term, int fd) {
   info.erasesInColour = tigetflag("bce") > 0 && !StringCapability("ech").empty();
   const std::string cnorm = StringCapability("cnorm");
   if (!cnorm.empty()) info.showCursor = cnorm;
-  info.characters = ReadCharacterSet();
+  ReadAlternateCharacters(info.characters);
   del_curterm(set_curterm(nullptr));
   return info;
 }

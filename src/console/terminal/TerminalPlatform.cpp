@@ -81,10 +81,14 @@ void TerminalPlatform::TakeTerminal() {
   EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false));
   // Asked before the switch, the cursor's place is that on the normal screen.
   if (inputIsTerminal_) frames_.Queue(kCursorPositionQuery);
+  EnterScreenModes();
+}
+
+void TerminalPlatform::EnterScreenModes() {
   frames_.Queue(info_.enterAltScreen);
   frames_.Queue(kBracketedPasteOn);
-  frames_.Invalidate();
-  CheckSize();
+  if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
+  CheckSize();  // which also has the next frame draw every cell
 }
 
 // The answers are read here, before anything waits for keys, and nowhere else; keys typed
@@ -168,10 +172,7 @@ void TerminalPlatform::HandleSignals(unsigned events) {
     // its normal screen.
     RestoreTerminalForStop();
     ReenterRawMode();
-    frames_.Queue(info_.enterAltScreen);
-    frames_.Queue(kBracketedPasteOn);
-    if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
-    CheckSize();
+    EnterScreenModes();
   }
   if (events & SignalWatch::kResize) CheckSize();
   Flush();
@@ -262,7 +263,6 @@ void TerminalPlatform::Finish(const Screen& lastScreen) {
   if (finished_) return;
   finished_ = true;
   if (gone_) {
-    ForgetTerminalOutput();
     RestoreTerminal();
     return;
   }

@@ -45,6 +45,9 @@ class TerminalPlatform : public Platform {
 
  private:
   void TakeTerminal();
+  // Queues the switch to the alternate screen and the input modes the program runs in, and
+  // takes the terminal's size: at the start and after a stop.
+  void EnterScreenModes();
   StartUpAnswers AskTerminal();
   void CheckSize();
   // Sends the next frame, with the picture where it is due.

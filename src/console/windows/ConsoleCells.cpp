@@ -7,10 +7,6 @@
 namespace v5 {
 namespace {
 
-bool ShowsText(const Cell& cell) {
-  return cell.ch != 0 && cell.ch != ' ' && cell.ch != 255;
-}
-
 bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
   return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
 }
@@ -41,7 +37,7 @@ bool HasBlinkingText(const Screen& screen) {
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      if (Blinks(cell.attr) && ShowsText(cell) && Foreground(cell.attr) != Background(cell.attr)) {
+      if (Blinks(cell.attr) && !IsBlank(cell) && Foreground(cell.attr) != Background(cell.attr)) {
         return true;
       }
     }

@@ -114,7 +114,7 @@ ConsoleDisplay::~ConsoleDisplay() {
 
 void ConsoleDisplay::CheckSize() {
   COORD window = WindowSize(own_);
-  const bool small = window.X < Screen::kColumns || window.Y < kFewestRows;
+  const bool small = TooSmallForScreen(window.X, window.Y);
   // Asked to grow once for each size it has: asking may itself tell of a size change.
   if (small && (window.X != askedToGrowAt_.X || window.Y != askedToGrowAt_.Y)) {
     askedToGrowAt_ = window;
@@ -130,7 +130,7 @@ void ConsoleDisplay::CheckSize() {
   if (window.X == window_.X && window.Y == window_.Y && sizeKnown_) return;
   sizeKnown_ = true;
   window_ = window;
-  tooSmall_ = window_.X < Screen::kColumns || window_.Y < kFewestRows;
+  tooSmall_ = TooSmallForScreen(window_.X, window_.Y);
 
   // Whatever stands there now, everything is drawn anew.
   shown_.reset();
