@@ -25,6 +25,7 @@
 
 #include "BenchFigures.h"
 #include "PtySession.h"
+#include "console/terminal/SizeNotice.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ void MeasureWait(pid_t pid, std::vector<double>& cpuMs, std::vector<double>& run
 // A terminal of 60 x 20: the notice asks for more room, and the program waits.
 bool RunSmall(const Program& program, ProgramFigures& figures) {
   PtySession session(program.command, 60, 20, program.environment);
-  if (!session.WaitUntil([&] { return session.ScreenContains("80 x 25"); }, 60s)) return false;
+  const std::string notice = v5::SizeNoticeLines(60, 20).front();
+  if (!session.WaitUntil([&] { return session.ScreenContains(notice); }, 60s)) return false;
   session.WaitForQuiet();
   MeasureWait(session.pid(), figures.noticeCpuMs, figures.noticeRuns);
   session.Signal(SIGKILL);
