@@ -210,8 +210,7 @@ std::string RenderPicture(const Picture& picture, const PictureOutput& output,
   std::string bytes = "\x1b[0m";
   bytes += black;
   bytes += "\x1b[2J";
-  const bool shown =
-      placement && picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+  const bool shown = placement && HasAllPixels(picture);
   if (!used.erasesInColour && !black.empty()) {
     const bool symbols = shown && used.mode == PictureMode::kSymbols;
     bytes += BlanksAround(terminal, symbols ? &*placement : nullptr);
@@ -237,9 +236,7 @@ std::string RenderPictureAsLines(const Picture& picture, const PictureOutput& ou
   area.rows = rows;
   const std::optional<PicturePlacement> placement =
       PlacePicture(area, PictureMode::kSymbols, picture.width, picture.height);
-  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    return "";
-  }
+  if (!placement || !HasAllPixels(picture)) return "";
   PictureOutput symbols = output;
   symbols.mode = PictureMode::kSymbols;
   const std::string encoded = Encode(PixelsFor(picture, *placement, symbols), *placement, symbols);

@@ -39,9 +39,7 @@ PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int win
   const std::optional<PicturePlacement> placement =
       PlacePicture(TerminalCells{out.columns, out.rows, 0, 0}, PictureMode::kSymbols, picture.width,
                    picture.height);
-  if (!placement || picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    return out;
-  }
+  if (!placement || !HasAllPixels(picture)) return out;
   const int columns = placement->columns, rows = placement->rows;
   const int left = placement->column - 1, top = placement->row - 1;
 

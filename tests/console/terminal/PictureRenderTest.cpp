@@ -357,5 +357,16 @@ TEST(RenderPictureTest, SixelThatCannotFitFallsBackToSymbols) {
   EXPECT_EQ(terminal.QuarterColour(15, 1, 0), kGreen);
 }
 
+TEST(RenderPictureTest, PictureShortOfAPixelOnlyClearsTheScreen) {
+  Picture picture = Bands(kGreen, kRed, kBrown, kGreen);
+  picture.pixels.pop_back();
+  for (PictureMode mode : {PictureMode::kSymbols, PictureMode::kSixel, PictureMode::kKitty}) {
+    const std::string bytes =
+        RenderPicture(picture, {mode, SymbolColours::kTrueColour, true}, {80, 25, 8, 16});
+    EXPECT_TRUE(bytes.ends_with("\x1b[2J\x1b[0m")) << static_cast<int>(mode);  // nothing drawn
+  }
+  EXPECT_EQ(RenderPictureAsLines(picture, {}, {80, 25, 8, 16}, 10), "");
+}
+
 }  // namespace
 }  // namespace v5
