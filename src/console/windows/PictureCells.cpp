@@ -19,13 +19,8 @@ uint32_t PixelAt(const Picture& picture, int x, int y) {
 }  // namespace
 
 uint8_t NearestConsoleColour(uint32_t rgb) {
-  int best = 0;
-  int bestDistance = SquaredColourDistance(rgb, CgaColourOf(0).rgb);
-  for (int colour = 1; colour < 16; ++colour) {
-    const int distance = SquaredColourDistance(rgb, CgaColourOf(static_cast<uint8_t>(colour)).rgb);
-    if (distance < bestDistance) best = colour, bestDistance = distance;
-  }
-  return static_cast<uint8_t>(best);
+  return static_cast<uint8_t>(
+      NearestColour(rgb, 16, [](int n) { return CgaColourOf(static_cast<uint8_t>(n)).rgb; }));
 }
 
 PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int windowRows) {
