@@ -47,9 +47,9 @@ PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int win
       const uint8_t upper = NearestConsoleColour(PixelAt(picture, x, upperY));
       const uint8_t lower = NearestConsoleColour(PixelAt(picture, x, lowerY));
       CHAR_INFO& cell = out.cells[static_cast<size_t>(top + row) * out.columns + left + column];
-      cell.Char.UnicodeChar = upper == lower ? L' ' : kUpperHalfBlock;
-      cell.Attributes = static_cast<WORD>(upper | (lower << 4));
-      if (upper == lower) cell.Attributes = static_cast<WORD>(lower << 4);
+      const bool blank = upper == lower;  // shown by its background alone
+      cell.Char.UnicodeChar = blank ? L' ' : kUpperHalfBlock;
+      cell.Attributes = static_cast<WORD>((blank ? 0 : upper) | (lower << 4));
     }
   }
   return out;
