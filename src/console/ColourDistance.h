@@ -15,4 +15,19 @@ inline int SquaredColourDistance(uint32_t a, uint32_t b) {
   return sum;
 }
 
+// The number of the colour nearest to a 0xRRGGBB colour among `count` colours, where
+// `colourOf(n)` gives colour n (from 0); the first of equally near ones.
+// Written with plain ints and the best distance kept: GCC 12 at -O3 mis-optimised the form that
+// compared two fresh distances over a uint8_t index, mapping green onto brown.
+template <typename ColourOf>
+int NearestColour(uint32_t rgb, int count, ColourOf colourOf) {
+  int best = 0;
+  int bestDistance = SquaredColourDistance(rgb, colourOf(0));
+  for (int n = 1; n < count; ++n) {
+    const int distance = SquaredColourDistance(rgb, colourOf(n));
+    if (distance < bestDistance) best = n, bestDistance = distance;
+  }
+  return best;
+}
+
 }  // namespace v5

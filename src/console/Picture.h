@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,5 +12,11 @@ struct Picture {
   int height = 0;
   std::vector<uint32_t> pixels;
 };
+
+// Whether the picture holds a pixel for each place of its width and height, no more and no
+// fewer: only such a picture can be drawn.
+inline bool HasAllPixels(const Picture& picture) {
+  return picture.pixels.size() == static_cast<size_t>(picture.width) * picture.height;
+}
 
 }  // namespace v5

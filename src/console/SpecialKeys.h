@@ -25,6 +25,13 @@ inline constexpr SpecialKey kUp{kScanUp, kScanUp, kScanCtrlUp, kScanAltUp},
     kF11{kScanF11, kScanShiftF11, kScanCtrlF11, kScanAltF11},
     kF12{kScanF12, kScanShiftF12, kScanCtrlF12, kScanAltF12};
 
+// The key's scan code with the modifiers held: Ctrl counts before Alt, Alt before Shift.
+constexpr uint8_t ScanCodeOf(const SpecialKey& key, bool shift, bool ctrl, bool alt) {
+  if (ctrl) return key.ctrl;
+  if (alt) return key.alt;
+  return shift ? key.shift : key.plain;
+}
+
 constexpr SpecialKey FunctionKey(int n) {  // F1 to F12
   if (n == 11) return kF11;
   if (n == 12) return kF12;

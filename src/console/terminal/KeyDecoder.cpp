@@ -17,10 +17,7 @@ constexpr size_t kLongestSequence = 32;  // beyond that an unfinished sequence i
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
 KeyPress WithModifier(const SpecialKey& key, int modifier) {
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  if (bits & 4) return Special(key.ctrl);
-  if (bits & 2) return Special(key.alt);
-  if (bits & 1) return Special(key.shift);
-  return Special(key.plain);
+  return Special(ScanCodeOf(key, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0));
 }
 
 Decoded Key(size_t consumed, KeyPress key) {

@@ -64,10 +64,7 @@ std::optional<KeyPress> KeyPressOf(const KEY_EVENT_RECORD& event) {
   const bool alt = (state & kAlt) && !ctrl;
 
   for (const auto& [virtualKey, special] : kSpecialKeys) {
-    if (virtualKey != key) continue;
-    if (ctrl) return Special(special.ctrl);
-    if (state & kAlt) return Special(special.alt);
-    return Special(shift ? special.shift : special.plain);
+    if (virtualKey == key) return Special(ScanCodeOf(special, shift, ctrl, alt));
   }
   switch (key) {
     case VK_ESCAPE:  // some consoles give no character for it

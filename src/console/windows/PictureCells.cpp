@@ -1,17 +1,16 @@
 #include "console/windows/PictureCells.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 #include "console/ColourDistance.h"
+#include "console/terminal/PicturePlacement.h"
 #include "console/terminal/TerminalColours.h"
 
 namespace v5 {
 namespace {
 
 constexpr WCHAR kUpperHalfBlock = 0x2580;
-constexpr double kDisplayAspect = 4.0 / 3.0;
-constexpr double kCellAspect = 0.5;  // width over height of a console cell
 
 uint32_t PixelAt(const Picture& picture, int x, int y) {
   return picture.pixels[static_cast<size_t>(y) * picture.width + x];
@@ -20,13 +19,8 @@ uint32_t PixelAt(const Picture& picture, int x, int y) {
 }  // namespace
 
 uint8_t NearestConsoleColour(uint32_t rgb) {
-  int best = 0;
-  int bestDistance = SquaredColourDistance(rgb, CgaColourOf(0).rgb);
-  for (int colour = 1; colour < 16; ++colour) {
-    const int distance = SquaredColourDistance(rgb, CgaColourOf(static_cast<uint8_t>(colour)).rgb);
-    if (distance < bestDistance) best = colour, bestDistance = distance;
-  }
-  return static_cast<uint8_t>(best);
+  return static_cast<uint8_t>(
+      NearestColour(rgb, 16, [](int n) { return CgaColourOf(static_cast<uint8_t>(n)).rgb; }));
 }
 
 PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int windowRows) {
@@ -36,21 +30,13 @@ PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int win
   CHAR_INFO black{};
   black.Char.UnicodeChar = L' ';
   out.cells.assign(static_cast<size_t>(out.columns) * out.rows, black);
-  if (out.columns == 0 || out.rows == 0 || picture.width < 1 || picture.height < 1 ||
-      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
-    return out;
-  }
-  // The largest 4:3 area that fits, in whole cells.
-  double width = out.columns;
-  double height = width * kCellAspect / kDisplayAspect;
-  if (height > out.rows) {
-    height = out.rows;
-    width = height * kDisplayAspect / kCellAspect;
-  }
-  const int columns = std::clamp(static_cast<int>(std::lround(width)), 1, out.columns);
-  const int rows = std::clamp(static_cast<int>(std::lround(height)), 1, out.rows);
-  const int left = (out.columns - columns) / 2;
-  const int top = (out.rows - rows) / 2;
+  // The console does not tell the size of its cells: the common one, twice as high as wide.
+  const std::optional<PicturePlacement> placement =
+      PlacePicture(TerminalCells{out.columns, out.rows, 0, 0}, PictureMode::kSymbols, picture.width,
+                   picture.height);
+  if (!placement || !HasAllPixels(picture)) return out;
+  const int columns = placement->columns, rows = placement->rows;
+  const int left = placement->column - 1, top = placement->row - 1;
 
   for (int row = 0; row < rows; ++row) {
     // The centres of the cell's upper and lower halves.
@@ -61,9 +47,9 @@ PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int win
       const uint8_t upper = NearestConsoleColour(PixelAt(picture, x, upperY));
       const uint8_t lower = NearestConsoleColour(PixelAt(picture, x, lowerY));
       CHAR_INFO& cell = out.cells[static_cast<size_t>(top + row) * out.columns + left + column];
-      cell.Char.UnicodeChar = upper == lower ? L' ' : kUpperHalfBlock;
-      cell.Attributes = static_cast<WORD>(upper | (lower << 4));
-      if (upper == lower) cell.Attributes = static_cast<WORD>(lower << 4);
+      const bool blank = upper == lower;  // shown by its background alone
+      cell.Char.UnicodeChar = blank ? L' ' : kUpperHalfBlock;
+      cell.Attributes = static_cast<WORD>((blank ? 0 : upper) | (lower << 4));
     }
   }
   return out;

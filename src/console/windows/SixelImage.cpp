@@ -36,7 +36,7 @@ std::string ColourRegister(size_t index, uint32_t rgb) {
 
 std::optional<std::string> EncodeSixel(const Picture& picture, int scaleX, int scaleY) {
   if (picture.width < 1 || picture.height < 1 || scaleX < 1 || scaleY < 1 ||
-      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+      !HasAllPixels(picture)) {
     return std::nullopt;
   }
   // Black first: it is also the padding's colour.

@@ -28,11 +28,9 @@ WindowsPlatform::WindowsPlatform(std::unique_ptr<KeySource> keys,
   ::SetUnhandledExceptionFilter(GiveConsoleBackOnCrash);
 }
 
+// The display and the keys give the console back as they are destroyed, before the break
+// watch tells a closing window that it has been given back.
 WindowsPlatform::~WindowsPlatform() {
-  if (!finished_) {
-    keys_->GiveBack();
-    display_.reset();
-  }
   current = nullptr;
 }
 

@@ -30,8 +30,12 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // The byte a lock covers: far past the end of any file, where nobody reads or writes.
-constexpr DWORD kLockedByteHigh = 0x7FFFFFFF;
-constexpr DWORD kLockedByteLow = 0xFFFFFFFE;
+OVERLAPPED LockedByte() {
+  OVERLAPPED where{};
+  where.OffsetHigh = 0x7FFFFFFF;
+  where.Offset = 0xFFFFFFFE;
+  return where;
+}
 
 // The form of the rename that replaces a file even while it is open (Windows 10 and later), which
 // MinGW's headers name only for a version of their own.
@@ -173,9 +177,9 @@ bool RenameOverOpenFile(const std::wstring& source, const std::wstring& target) 
 // name, the new one takes its name, and the old one is removed when its last handle closes.
 // Should the machine stop between the two renames, both files are still there under their
 // temporary names.
-int RenameWithTheOldFileAside(const char* from, const char* to) {
-  const std::wstring source = WideFromUtf8(from);
-  const std::wstring target = WideFromUtf8(to);
+// `to` is the target's name as given, of which the temporary name is made.
+int RenameWithTheOldFileAside(const std::wstring& source, const std::wstring& target,
+                              const char* to) {
   std::wstring aside;
   for (int attempt = 0;; ++attempt) {
     aside = WideFromUtf8(NewTemporaryName(to));
@@ -280,9 +284,7 @@ int WindowsFileSystem::Close(int fd) {
   if (descriptor == nullptr) return -1;
   const Descriptor closing = std::exchange(*descriptor, {});
   if (closing.locked) {
-    OVERLAPPED where{};
-    where.Offset = kLockedByteLow;
-    where.OffsetHigh = kLockedByteHigh;
+    OVERLAPPED where = LockedByte();
     ::UnlockFileEx(closing.handle, 0, 1, 0, &where);
   }
   return ::CloseHandle(closing.handle) ? 0 : Fail();
@@ -355,7 +357,7 @@ int WindowsFileSystem::Rename(const char* from, const char* to) {
   // Refused because the old file is open, here or in another program.
   if (exists && !(old & FILE_ATTRIBUTE_DIRECTORY) &&
       (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION)) {
-    return RenameWithTheOldFileAside(from, to);
+    return RenameWithTheOldFileAside(source, target, to);
   }
   return FailWith(error);
 }
@@ -429,9 +431,7 @@ int WindowsFileSystem::SetAttribute(int fd, const std::string&, const std::strin
 int WindowsFileSystem::Lock(int fd) {
   Descriptor* descriptor = Find(fd);
   if (descriptor == nullptr) return -1;
-  OVERLAPPED where{};
-  where.Offset = kLockedByteLow;
-  where.OffsetHigh = kLockedByteHigh;
+  OVERLAPPED where = LockedByte();
   if (::LockFileEx(descriptor->handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                    &where)) {
     descriptor->locked = true;

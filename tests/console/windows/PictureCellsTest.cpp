@@ -40,6 +40,15 @@ TEST(PictureCellsTest, TheFourColoursAreTheConsolesOwn) {
   EXPECT_EQ(NearestConsoleColour(0xFFFF40), 14);
 }
 
+TEST(PictureCellsTest, PictureShortOfAPixelIsNotDrawn) {
+  Picture picture = DecodedPicture();
+  picture.pixels.pop_back();
+  const PictureCells cells = HalfBlockPicture(picture, 80, 25);
+  ASSERT_EQ(cells.cells.size(), 80u * 25);
+  for (const CHAR_INFO& cell : cells.cells) ASSERT_EQ(cell.Attributes, 0);  // all black
+  EXPECT_FALSE(EncodeSixel(picture, 1, 1));
+}
+
 TEST(PictureCellsTest, HalfBlocksShowThePixelsAtTheirCentresInA4To3Area) {
   const Picture picture = DecodedPicture();
   const PictureCells cells = HalfBlockPicture(picture, 80, 25);
