@@ -25,16 +25,10 @@ constexpr const char* kHelp =
     "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
     "or used, 2 wrong usage.\n";
 
-// Written with plain ints and the best distance kept: GCC 12 at -O3 mis-optimised the form that
-// compared two fresh distances over a uint8_t index, mapping green onto brown.
 uint8_t NearestValue(uint32_t colour) {
-  int best = 0;
-  int bestDistance = SquaredColourDistance(colour, kTitlePalette[0]);
-  for (int value = 1; value < static_cast<int>(kTitlePalette.size()); ++value) {
-    const int distance = SquaredColourDistance(colour, kTitlePalette[static_cast<size_t>(value)]);
-    if (distance < bestDistance) best = value, bestDistance = distance;
-  }
-  return static_cast<uint8_t>(best);
+  const int count = static_cast<int>(kTitlePalette.size());
+  return static_cast<uint8_t>(NearestColour(
+      colour, count, [](int value) { return kTitlePalette[static_cast<size_t>(value)]; }));
 }
 
 int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
