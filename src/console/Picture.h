@@ -6,7 +6,8 @@
 
 namespace v5 {
 
-// A picture to be shown in place of the text screen, as 0xRRGGBB values, row by row.
+// A picture as 0xRRGGBB values, row by row: the title picture shown in place of the text screen,
+// or a PNG's pixels.
 struct Picture {
   int width = 0;
   int height = 0;
