@@ -25,7 +25,7 @@
 
 #include "BenchFigures.h"
 #include "PtySession.h"
-#include "console/terminal/SizeNotice.h"
+#include "console/vt/SizeNotice.h"
 
 namespace {
 

@@ -67,27 +67,19 @@ file(GLOB V5_SHELL_TESTS CONFIGURE_DEPENDS tests/shell/*.cpp)
 v5_add_windows_tests(v5shell_tests 2 ${V5_SHELL_TESTS})
 target_link_libraries(v5shell_tests PRIVATE v5shell v5scripted v5windowsfiles)
 
-get_target_property(V5_VT_SOURCES v5vt SOURCES)
-set(V5_VT_TESTS)
-foreach(source ${V5_VT_SOURCES})
-  get_filename_component(unit ${source} NAME_WE)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/tests/console/terminal/${unit}Test.cpp)
-    list(APPEND V5_VT_TESTS ${CMAKE_SOURCE_DIR}/tests/console/terminal/${unit}Test.cpp)
-  endif()
-endforeach()
+file(GLOB V5_VT_TESTS CONFIGURE_DEPENDS tests/console/vt/*.cpp)
 v5_add_windows_tests(v5vt_tests 1 ${V5_VT_TESTS})
 target_link_libraries(v5vt_tests PRIVATE v5vt)
 
-v5_add_windows_tests(v5save_tests 1 tests/v5save/CommandsTest.cpp tests/v5save/FieldsTest.cpp
-                     tests/v5save/JsonTest.cpp)
+v5_add_windows_tests(v5save_tests 1 tests/savetool/CommandsTest.cpp tests/savetool/FieldsTest.cpp
+                     tests/savetool/JsonTest.cpp)
 target_compile_definitions(v5save_tests PRIVATE V5_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(v5save_tests PRIVATE v5savelib v5windowsfiles)
 
 v5_add_windows_tests(v5tooltests 1 tests/tools/V5TitleTest.cpp)
 target_link_libraries(v5tooltests PRIVATE v5titlelib v5shell v5windowsfiles)
 
-file(GLOB V5_WINDOWS_TESTS CONFIGURE_DEPENDS tests/console/windows/*.cpp
-     tests/savedgame/windows/*.cpp)
+file(GLOB V5_WINDOWS_TESTS CONFIGURE_DEPENDS tests/platform/windows/*.cpp)
 v5_add_windows_tests(v5windows_tests 1 ${V5_WINDOWS_TESTS})
 target_link_libraries(v5windows_tests PRIVATE v5windowsconsole v5windowsfiles v5savedgame)
 

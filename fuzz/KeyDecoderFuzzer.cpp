@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/terminal/KeyDecoder.h"
+#include "console/vt/KeyDecoder.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 # Checks that every source includes only the headers of its own layer and of the layers below
 # it, as the libraries link them: a header-only arrow back up a layer would not show as a
-# link error. Run as: cmake -DSOURCE_DIR=<repository> "-DVT_UNITS=KeyDecoder;..." -P <this>.
+# link error. No platform includes another's files. Run as:
+# cmake -DSOURCE_DIR=<repository> -P <this>.
 cmake_minimum_required(VERSION 3.20)
 
 set(failures 0)
-# The programs' entry points wire the layers together and may include any of them.
-set(checked "${SOURCE_DIR}/src/shell/main.cpp" "${SOURCE_DIR}/src/shell/windows/main.cpp"
-            "${SOURCE_DIR}/web/src/main.cpp")
+set(checked)
 
 # Checks the files that the globs find and no earlier check took: their quoted includes must
-# match `allowed`. Only the POSIX front ends may use libchafa, and only TerminalInfo.cpp the
+# match `allowed`. Only the POSIX platform may use libchafa, and only TerminalInfo.cpp the
 # terminfo layer of ncurses.
 macro(check_layer allowed chafa)
   file(GLOB files ${ARGN})
@@ -29,48 +28,67 @@ macro(check_layer allowed chafa)
     endforeach()
     file(STRINGS "${file}" libraries REGEX "^#include <(n?cursesw?[/.]|term\\.h|chafa)")
     foreach(line ${libraries})
-      if(NOT (name STREQUAL "src/console/terminal/TerminalInfo.cpp" OR
+      if(NOT (name STREQUAL "src/platform/posix/TerminalInfo.cpp" OR
               (${chafa} AND line MATCHES "chafa")))
-        message(SEND_ERROR "${name}: ${line} belongs in the POSIX terminal front end")
+        message(SEND_ERROR "${name}: ${line} belongs in the POSIX platform")
         math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
   endforeach()
 endmacro()
 
+set(in "${SOURCE_DIR}/src")
 set(console "console/[^/]+")
-string(JOIN "|" vt_units ${VT_UNITS})
-set(in "${SOURCE_DIR}")
+set(vt "console/vt/[^/]+")
+set(portable "${console}|${vt}|savedgame/[^/]+")
+# What an entry point wires together: every portable layer and the tools' libraries.
+set(wiring "${portable}|screens/[^/]+|shell/[^/]+|savetool/[^/]+|V5Title\\.h")
 
-foreach(unit ${VT_UNITS})
-  check_layer("^(${console}|console/terminal/(${vt_units})\\.h)$" FALSE
-              "${in}/src/console/terminal/${unit}.h" "${in}/src/console/terminal/${unit}.cpp")
-endforeach()
-check_layer("^(${console}|console/terminal/[^/]+)$" TRUE
-            "${in}/src/console/terminal/*.h" "${in}/src/console/terminal/*.cpp")
-# The Windows console front end: the console, the portable terminal pieces, its own files.
-check_layer("^(${console}|console/terminal/(${vt_units})\\.h|console/windows/[^/]+)$" FALSE
-            "${in}/src/console/windows/*.h" "${in}/src/console/windows/*.cpp")
-check_layer("^${console}$" FALSE "${in}/src/console/*.h" "${in}/src/console/*.cpp")
-check_layer("^savedgame/(windows/)?[^/]+$" FALSE
-            "${in}/src/savedgame/windows/*.h" "${in}/src/savedgame/windows/*.cpp")
-check_layer("^savedgame/[^/]+$" FALSE "${in}/src/savedgame/*.h" "${in}/src/savedgame/*.cpp")
+check_layer("^${console}$" FALSE "${in}/console/*.h" "${in}/console/*.cpp")
+check_layer("^(${console}|${vt})$" FALSE "${in}/console/vt/*.h" "${in}/console/vt/*.cpp")
+check_layer("^savedgame/[^/]+$" FALSE "${in}/savedgame/*.h" "${in}/savedgame/*.cpp")
 check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
-            "${in}/src/screens/*.h" "${in}/src/screens/*.cpp")
+            "${in}/screens/*.h" "${in}/screens/*.cpp")
 check_layer("^(shell/[^/]+|screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
-            "${in}/src/shell/*.h" "${in}/src/shell/*.cpp")
-# The browser front end: its own files, the console, the terminal's portable pieces and the
-# saved game's file seam.
-check_layer("^([^/]+|${console}|console/terminal/(${vt_units})\\.h|savedgame/[^/]+)$" FALSE
-            "${in}/web/src/*.h" "${in}/web/src/*.cpp")
-# The tools use the saved game and the console's character tables, never screens or shell;
-# on Windows also the Windows files and what the tools share there.
-check_layer("^([^/]+|savedgame/(windows/)?[^/]+|windows/[^/]+|${console})$" FALSE
-            "${in}/tools/windows/*.h" "${in}/tools/windows/*.cpp" "${in}/tools/*/windows/*.cpp")
+            "${in}/shell/*.h" "${in}/shell/*.cpp")
+check_layer("^(savetool/[^/]+|savedgame/[^/]+|${console})$" FALSE
+            "${in}/savetool/*.h" "${in}/savetool/*.cpp")
+# Each platform: its own files and the portable layers; its entry points wire in the rest.
+foreach(platform posix windows)
+  check_layer("^(platform/${platform}/[^/]+|${wiring})$" TRUE
+              "${in}/platform/${platform}/*Main.cpp")
+  set(chafa FALSE)
+  if(platform STREQUAL "posix")
+    set(chafa TRUE)
+  endif()
+  check_layer("^(platform/${platform}/[^/]+|${portable})$" ${chafa}
+              "${in}/platform/${platform}/*.h" "${in}/platform/${platform}/*.cpp")
+endforeach()
+# The page: its own files and the portable layers; its entry point and v5save's panel wire in
+# the rest.
+check_layer("^([^/]+|${wiring}|platform/posix/PosixFileSystem\\.h)$" FALSE
+            "${SOURCE_DIR}/web/src/main.cpp" "${SOURCE_DIR}/web/src/V5SaveCommand.cpp")
+check_layer("^([^/]+|${portable})$" FALSE "${SOURCE_DIR}/web/src/*.h" "${SOURCE_DIR}/web/src/*.cpp")
 # The tools use the saved game and the console's character tables, never screens or shell.
+check_layer("^([^/]+|savedgame/[^/]+|${console}|platform/posix/PosixFileSystem\\.h)$" FALSE
+            "${SOURCE_DIR}/tools/*.cpp")
 check_layer("^([^/]+|savedgame/[^/]+|${console})$" FALSE
-            "${in}/tools/*.cpp" "${in}/tools/*/*.h" "${in}/tools/*/*.cpp")
-check_layer("^savedgame/[^/]+$" FALSE "${in}/assets/*.cpp")
+            "${SOURCE_DIR}/tools/*/*.h" "${SOURCE_DIR}/tools/*/*.cpp")
+check_layer("^savedgame/[^/]+$" FALSE "${SOURCE_DIR}/assets/*.cpp")
+
+# Nothing outside the platform folders and the page holds a platform's #if.
+file(GLOB_RECURSE sources "${in}/*.h" "${in}/*.cpp")
+foreach(file ${sources})
+  if(file MATCHES "/src/platform/" OR file MATCHES "/savedgame/(FileSystem|FileAccess)\\.h$")
+    continue()
+  endif()
+  file(STRINGS "${file}" conditions REGEX "^#(if|ifdef|ifndef|elif).*(_WIN32|__EMSCRIPTEN__|__APPLE__)")
+  if(conditions)
+    file(RELATIVE_PATH name "${SOURCE_DIR}" "${file}")
+    message(SEND_ERROR "${name}: ${conditions} belongs in a platform folder")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} includes reach a layer that may not be used from there")

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/posix/PosixFileSystem.h"
 #include "savedgame/Codec.h"
 #include "savedgame/FileReplacement.h"
-#include "savedgame/FileSystem.h"
 #include "savedgame/Layout.h"
 #include "savedgame/RunTimeError.h"
 

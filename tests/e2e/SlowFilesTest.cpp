@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "PtySession.h"
-#include "console/terminal/TerminalInfo.h"
-#include "console/terminal/TerminalPlatform.h"
-#include "savedgame/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "platform/posix/TerminalInfo.h"
+#include "platform/posix/TerminalPlatform.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "support/GameDirectory.h"

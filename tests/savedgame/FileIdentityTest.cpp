@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/posix/PosixFileSystem.h"
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"

@@ -2,11 +2,11 @@
 
 // The files of the machine the tests run on, through the file system the program uses there.
 #ifdef _WIN32
-#include "savedgame/windows/WindowsFileSystem.h"
+#include "platform/windows/WindowsFileSystem.h"
 #else
 #include <filesystem>
 
-#include "savedgame/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #endif
 
 namespace v5::test {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameFolderFileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "savedgame/FileAccess.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"

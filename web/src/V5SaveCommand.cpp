@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "savedgame/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
+#include "savetool/Commands.h"
 
 namespace {
 

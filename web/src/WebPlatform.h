@@ -6,8 +6,8 @@
 
 #include "PageHost.h"
 #include "console/Platform.h"
-#include "console/terminal/FrameBuilder.h"
-#include "console/terminal/KeyDecoder.h"
+#include "console/vt/FrameBuilder.h"
+#include "console/vt/KeyDecoder.h"
 
 namespace v5 {
 

@@ -8,7 +8,7 @@
 #include "EmscriptenPage.h"
 #include "GameFolderFileSystem.h"
 #include "WebPlatform.h"
-#include "savedgame/FileSystem.h"
+#include "platform/posix/PosixFileSystem.h"
 #include "savedgame/TitlePictureFormat.h"
 #include "shell/Program.h"
 

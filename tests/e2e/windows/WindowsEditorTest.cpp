@@ -12,7 +12,7 @@
 
 #include "PipeRun.h"
 #include "PtySession.h"
-#include "console/terminal/TerminalColours.h"
+#include "console/vt/TerminalColours.h"
 #include "savedgame/TitlePictureFormat.h"
 #include "support/GameDirectory.h"
 

@@ -1,0 +1,404 @@
+#include "console/vt/KeyDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "console/CodePage437.h"
+#include "console/SpecialKeys.h"
+#include "console/Utf8.h"
+
+namespace v5 {
+namespace {
+
+constexpr char kEscByte = '\x1b';
+constexpr size_t kLongestSequence = 32;  // beyond that an unfinished sequence is garbage
+
+// The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl).
+KeyPress WithModifier(const SpecialKey& key, int modifier) {
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  return Special(ScanCodeOf(key, (bits & 1) != 0, (bits & 4) != 0, (bits & 2) != 0));
+}
+
+Decoded Key(size_t consumed, KeyPress key) {
+  return Decoded{consumed, key, Decoded::Paste::kNone};
+}
+Decoded Nothing(size_t consumed) {
+  return Decoded{consumed, std::nullopt, Decoded::Paste::kNone};
+}
+Decoded Incomplete() {
+  return Decoded{};
+}
+
+std::optional<SpecialKey> LetterKey(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The VT220 style: ESC [ number ~.
+std::optional<SpecialKey> TildeKey(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;  // 1 on VT220, Linux, screen, tmux; 7 on rxvt
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(number - 11);
+    case 23:
+    case 24:
+      return FunctionKey(number - 12);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Ctrl with a key of the ASCII range, as a terminal without the kitty protocol sends it: the
+// control codes, the zero byte (Ctrl-@, Ctrl-Space, Ctrl-2) and DEL (Ctrl-8, Ctrl-?, taken as
+// Backspace); Ctrl with any other key is that key.
+KeyPress ControlKey(uint32_t code) {
+  if (code >= 'a' && code <= 'z') return Character(static_cast<uint8_t>(code - 'a' + 1));
+  if (code >= 'A' && code <= 'Z') return Character(static_cast<uint8_t>(code - 'A' + 1));
+  switch (code) {
+    case ' ':
+    case '2':
+    case '@':
+      return Special(kScanCtrlAt);
+    case '[':
+    case '3':
+      return Character(kEsc);
+    case '\\':
+    case '4':
+      return Character(28);
+    case ']':
+    case '5':
+      return Character(29);
+    case '^':
+    case '6':
+      return Character(30);
+    case '_':
+    case '7':
+    case '/':
+      return Character(31);
+    case '8':
+    case '?':
+      return Character(kBackspace);
+    default:
+      return Character(static_cast<uint8_t>(code));
+  }
+}
+
+// The keys of the kitty keyboard protocol's own numbers that the PC has: the keypad's.
+std::optional<KeyPress> KittyKeypadKey(uint32_t code, int modifier) {
+  constexpr uint32_t kKeypadZero = 57399;
+  constexpr std::string_view kKeypadText = "0123456789./*-+\r=,";
+  if (code >= kKeypadZero && code < kKeypadZero + kKeypadText.size()) {
+    return Character(static_cast<uint8_t>(kKeypadText[code - kKeypadZero]));
+  }
+  static constexpr std::array<SpecialKey, 10> kKeypadMoves{kLeft, kRight, kUp,  kDown,   kPgUp,
+                                                           kPgDn, kHome,  kEnd, kInsert, kDelete};
+  constexpr uint32_t kKeypadLeft = 57417;
+  if (code >= kKeypadLeft && code < kKeypadLeft + kKeypadMoves.size()) {
+    return WithModifier(kKeypadMoves[code - kKeypadLeft], modifier);
+  }
+  return std::nullopt;  // the keypad's middle key, F13 and up, media and lock keys
+}
+
+// A key report of the kitty keyboard protocol: ESC [ code[:alternates] [; modifiers[:event]
+// [; text]] u, the code a Unicode code point or one of the protocol's own numbers, the
+// modifiers 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta, 64 Caps Lock, 128 Num Lock).
+std::optional<KeyPress> KittyKey(std::string_view parameters) {
+  // An answer, such as that to the query ESC [ ? u, is no key.
+  if (!parameters.empty() && parameters[0] >= 0x3C && parameters[0] <= 0x3F) return std::nullopt;
+  std::array<std::array<uint32_t, 2>, 2> fields{{{0, 0}, {1, 1}}};  // code; modifiers:event
+  size_t field = 0, part = 0;
+  bool digits = false;
+  for (char c : parameters) {
+    if (c >= '0' && c <= '9') {
+      if (field < 2 && part < 2) {
+        uint32_t& value = fields[field][part];
+        if (!digits) value = 0;
+        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), 0x10FFFF);
+      }
+      digits = true;
+    } else if (c == ':') {
+      ++part, digits = false;
+    } else if (c == ';') {
+      ++field, part = 0, digits = false;
+    }
+  }
+  const uint32_t code = fields[0][0];
+  const int modifier = static_cast<int>(std::min<uint32_t>(fields[1][0], 256));
+  constexpr uint32_t kRelease = 3;
+  if (fields[1][1] == kRelease) return std::nullopt;
+  // The locks say nothing of the key; Super, Hyper and Meta the PC does not have.
+  const int bits = (modifier > 1 ? modifier - 1 : 0) & ~(64 | 128);
+  if (bits & (8 | 16 | 32)) return std::nullopt;
+  const bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
+  switch (code) {
+    case kEsc:
+      return Character(kEsc);
+    case kReturn:
+      return Character(kReturn);
+    case kTab:
+      return shift ? Special(kScanShiftTab) : Character(kTab);
+    case kBackspace:
+    case kDel:
+      return Character(kBackspace);
+    default:
+      break;
+  }
+  if (code >= ' ' && code < kDel) {
+    if (ctrl) return ControlKey(code);
+    if (alt) {
+      const uint8_t scan = AltScanCode(static_cast<char>(code));
+      // Alt with a key the PC gives no code of its own types the key.
+      return scan != 0 ? Special(scan) : Character(static_cast<uint8_t>(code));
+    }
+    if (shift && code >= 'a' && code <= 'z') return Character(static_cast<uint8_t>(code - 32));
+    return Character(static_cast<uint8_t>(code));
+  }
+  if (code >= 0x80 && code < 0xE000 && !ctrl && !alt) {
+    const std::optional<uint8_t> character = CodeOfGlyph(static_cast<char32_t>(code));
+    if (character && *character >= 128) return Character(*character);
+    return std::nullopt;
+  }
+  return KittyKeypadKey(code, 1 + (bits & 7));
+}
+
+Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
+  // bytes starts with ESC [
+  if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
+    if (bytes.size() < 4) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+    const char letter = bytes[3];
+    if (letter >= 'A' && letter <= 'E') return Key(4, Special(FunctionKey(letter - 'A' + 1).plain));
+    return Nothing(4);
+  }
+  std::vector<int> params;
+  int current = -1;
+  size_t i = 2;
+  for (; i < bytes.size() && i < kLongestSequence; ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      current = (current < 0 ? 0 : current) * 10 + (c - '0');
+      if (current > 9999) current = 9999;
+    } else if (c == ';' || c == ':') {
+      params.push_back(current);
+      current = -1;
+    } else if (c >= 0x3C && c <= 0x3F) {  // private markers such as ? and >
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (i >= kLongestSequence) return Nothing(i);
+  if (i == bytes.size()) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+  params.push_back(current);
+  const char final = bytes[i];
+  const size_t consumed = i + 1;
+  if (final == 'u') {
+    const std::optional<KeyPress> key = KittyKey(bytes.substr(2, i - 2));
+    return key ? Key(consumed, *key) : Nothing(consumed);
+  }
+  const int first = params[0] < 0 ? 1 : params[0];
+  const int modifier = params.size() > 1 && params[1] > 0 ? params[1] : 1;
+
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (first == 200) return Decoded{consumed, std::nullopt, Decoded::Paste::kBegin};
+    const std::optional<SpecialKey> key = TildeKey(first);
+    if (!key) return Nothing(consumed);
+    // rxvt marks Shift with $, Ctrl with ^ and both with @.
+    const int rxvt = final == '$' ? 2 : final == '^' ? 5 : final == '@' ? 6 : 1;
+    return Key(consumed, WithModifier(*key, final == '~' ? modifier : rxvt));
+  }
+  if (final >= 'a' && final <= 'd' && params.size() == 1 && params[0] < 0) {  // rxvt Shift
+    static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
+    return Key(consumed, WithModifier(kArrows[final - 'a'], 2));
+  }
+  if (final == 'Z') return Key(consumed, Special(kScanShiftTab));
+  // A first parameter other than 1 marks an answer, such as the cursor report ESC [ 12;40 R.
+  if (first == 1) {
+    if (const std::optional<SpecialKey> key = LetterKey(final)) {
+      return Key(consumed, WithModifier(*key, modifier));
+    }
+  }
+  return Nothing(consumed);  // focus reports, answers to queries, keys the PC lacks
+}
+
+Decoded DecodeSs3(std::string_view bytes, const DecodeOptions& options) {
+  // bytes starts with ESC O. Old terminals put a modifier digit before the final letter.
+  size_t i = 2;
+  int modifier = 1;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && i < 4) {
+    modifier = bytes[i] - '0';
+    ++i;
+  }
+  if (i == bytes.size()) {
+    // Alt-Shift-O is ESC O on its own.
+    if (!options.final) return Incomplete();
+    return i == 2 ? Key(2, Special(AltScanCode('O'))) : Key(1, Character(kEsc));
+  }
+  const char final = bytes[i];
+  const size_t consumed = i + 1;
+  if (const std::optional<SpecialKey> key = LetterKey(final)) {
+    return Key(consumed, WithModifier(*key, modifier));
+  }
+  if (final >= 'a' && final <= 'd') {  // rxvt Ctrl with the arrows
+    static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
+    return Key(consumed, WithModifier(kArrows[final - 'a'], 5));
+  }
+  if (final >= 'p' && final <= 'y')
+    return Key(consumed, Character(static_cast<uint8_t>('0' + final - 'p')));
+  switch (final) {  // the rest of the keypad in application mode
+    case 'M':
+      return Key(consumed, Character(kReturn));
+    case 'j':
+      return Key(consumed, Character('*'));
+    case 'k':
+      return Key(consumed, Character('+'));
+    case 'l':
+      return Key(consumed, Character(','));
+    case 'm':
+      return Key(consumed, Character('-'));
+    case 'n':
+      return Key(consumed, Character('.'));
+    case 'o':
+      return Key(consumed, Character('/'));
+    case 'X':
+      return Key(consumed, Character('='));
+    default:
+      return Nothing(consumed);
+  }
+}
+
+Decoded DecodeEscape(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes.size() == 1) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+  const char next = bytes[1];
+  if (next == '[') return DecodeCsi(bytes, options);
+  if (next == 'O') return DecodeSs3(bytes, options);
+  // Alt with a letter or digit; anything else after Esc is an Esc of its own, and the
+  // following byte starts the next key.
+  if (const uint8_t scan = AltScanCode(next)) return Key(2, Special(scan));
+  return Key(1, Character(kEsc));
+}
+
+Decoded DecodeHighByte(std::string_view bytes, const DecodeOptions& options) {
+  const Utf8Character character = DecodeUtf8Character(bytes);
+  if (character.kind == Utf8Character::Kind::kIncomplete && !options.final) return Incomplete();
+  if (character.kind == Utf8Character::Kind::kComplete) {
+    const std::optional<uint8_t> code = CodeOfGlyph(character.point);
+    // Only the characters 128 to 255: the shapes of the control codes are no keys.
+    if (code && *code >= 128) return Key(character.length, Character(*code));
+    return Nothing(character.length);
+  }
+  // Not UTF-8: a terminal that sends Alt as the eighth bit.
+  const uint8_t scan = AltScanCode(static_cast<char>(bytes[0] & 0x7F));
+  return scan != 0 ? Key(1, Special(scan)) : Nothing(1);
+}
+
+Decoded DecodeLineEnd(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes[0] == '\r' && options.lineEndIsReturn) {
+    if (bytes.size() == 1 && !options.final) return Incomplete();
+    return Key(bytes.size() > 1 && bytes[1] == '\n' ? 2 : 1, Character(kReturn));
+  }
+  if (bytes[0] == '\n' && options.lineEndIsReturn) return Key(1, Character(kReturn));
+  return Key(1, Character(static_cast<uint8_t>(bytes[0])));
+}
+
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+}  // namespace
+
+Decoded DecodeKey(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes.empty()) return Incomplete();
+  if (options.pasting) {
+    if (bytes.starts_with(kPasteEnd))
+      return Decoded{kPasteEnd.size(), std::nullopt, Decoded::Paste::kEnd};
+    if (kPasteEnd.starts_with(bytes) && !options.final) return Incomplete();
+    DecodeOptions text = options;
+    text.lineEndIsReturn = true;
+    if (bytes[0] == kEscByte) return Key(1, Character(kEsc));
+    if (static_cast<uint8_t>(bytes[0]) >= 0x80) return DecodeHighByte(bytes, text);
+    if (bytes[0] == '\r' || bytes[0] == '\n') return DecodeLineEnd(bytes, text);
+    // A zero byte is no character: pasted, it is the Ctrl-@ it is when typed.
+    if (bytes[0] == 0) return Key(1, Special(kScanCtrlAt));
+    return Key(1, Character(static_cast<uint8_t>(bytes[0])));
+  }
+  const auto first = static_cast<uint8_t>(bytes[0]);
+  if (first == kEsc) return DecodeEscape(bytes, options);
+  if (first >= 0x80) return DecodeHighByte(bytes, options);
+  if (first == kDel || first == kBackspace) return Key(1, Character(kBackspace));
+  if (first == 0) return Key(1, Special(kScanCtrlAt));
+  if (first == '\r' || first == '\n') return DecodeLineEnd(bytes, options);
+  return Key(1, Character(first));
+}
+
+void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
+  if (bytes.empty()) return;
+  pending_.append(bytes);
+  lastFeed_ = now;
+}
+
+std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
+  while (!pending_.empty()) {
+    DecodeOptions options;
+    options.final = ended_ || now - lastFeed_ >= kEscTimeout;
+    options.pasting = pasting_;
+    options.lineEndIsReturn = lineEndIsReturn_;
+    const Decoded decoded = DecodeKey(pending_, options);
+    if (decoded.consumed == 0) return std::nullopt;
+    pending_.erase(0, decoded.consumed);
+    if (decoded.paste == Decoded::Paste::kBegin) pasting_ = true;
+    if (decoded.paste == Decoded::Paste::kEnd) pasting_ = false;
+    if (decoded.key) return decoded.key;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
+  if (pending_.empty() || ended_) return std::nullopt;
+  return lastFeed_ + kEscTimeout;
+}
+
+}  // namespace v5

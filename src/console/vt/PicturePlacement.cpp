@@ -1,0 +1,92 @@
+#include "console/vt/PicturePlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace v5 {
+namespace {
+
+// A common cell when the terminal does not tell its own: twice as high as wide.
+constexpr int kDefaultCellWidth = 8;
+constexpr int kDefaultCellHeight = 16;
+// The shape of the display the picture was made for.
+constexpr double kDisplayAspect = 4.0 / 3.0;
+constexpr int kSixelBand = 6;
+
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
+
+void Centre(const TerminalCells& terminal, PicturePlacement& placement) {
+  placement.column = (terminal.columns - placement.columns) / 2 + 1;
+  placement.row = (terminal.rows - placement.rows) / 2 + 1;
+}
+
+// The largest 4:3 area that fits, in whole cells.
+void FitCells(const TerminalCells& terminal, int cellWidth, int cellHeight,
+              PicturePlacement& placement) {
+  const double areaWidth = terminal.columns * cellWidth;
+  const double areaHeight = terminal.rows * cellHeight;
+  double width = areaWidth;
+  double height = width / kDisplayAspect;
+  if (height > areaHeight) {
+    height = areaHeight;
+    width = height * kDisplayAspect;
+  }
+  placement.columns =
+      std::clamp(static_cast<int>(std::lround(width / cellWidth)), 1, terminal.columns);
+  placement.rows = std::clamp(static_cast<int>(std::lround(height / cellHeight)), 1, terminal.rows);
+}
+
+// Sixel pixels are the terminal's own, so the picture is scaled here, by nearest neighbour and
+// any factor, to the largest area of the display's shape that fits, in whole six-row bands
+// (for 320 x 200 then a width of eight pixels a band). The last row is kept free, since an
+// image that reaches it scrolls the screen.
+std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int cellWidth,
+                                           int cellHeight) {
+  const int areaWidth = terminal.columns * cellWidth;
+  const int areaHeight = (terminal.rows - 1) * cellHeight;
+  const double fitting = std::min<double>(areaHeight, areaWidth / kDisplayAspect);
+  const int bands = static_cast<int>(fitting) / kSixelBand;
+  if (bands < 1) return std::nullopt;
+
+  PicturePlacement placement;
+  placement.pixelHeight = bands * kSixelBand;
+  placement.pixelWidth = std::clamp(
+      static_cast<int>(std::lround(placement.pixelHeight * kDisplayAspect)), 1, areaWidth);
+  placement.cellWidth = 8;
+  while (placement.pixelWidth % placement.cellWidth != 0) --placement.cellWidth;
+  placement.cellHeight = kSixelBand;
+  placement.columns = CeilDiv(placement.pixelWidth, cellWidth);
+  placement.rows = CeilDiv(placement.pixelHeight, cellHeight);
+  Centre(terminal, placement);
+  return placement;
+}
+
+}  // namespace
+
+std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, PictureMode mode,
+                                             int width, int height) {
+  if (terminal.columns < 1 || terminal.rows < 1 || width < 1 || height < 1) return std::nullopt;
+  const int cellWidth = terminal.cellWidth > 0 ? terminal.cellWidth : kDefaultCellWidth;
+  const int cellHeight = terminal.cellHeight > 0 ? terminal.cellHeight : kDefaultCellHeight;
+  if (mode == PictureMode::kSixel) return PlaceSixel(terminal, cellWidth, cellHeight);
+
+  PicturePlacement placement;
+  FitCells(terminal, cellWidth, cellHeight, placement);
+  if (mode == PictureMode::kSymbols) {
+    placement.cellWidth = kSymbolCell;
+    placement.cellHeight = kSymbolCell;
+  } else {
+    // The terminal scales the image to the cells; each picture pixel gets at least one image
+    // pixel, and no more than that, since kitty and iTerm2 images travel uncompressed.
+    placement.cellWidth = CeilDiv(width, placement.columns);
+    placement.cellHeight = CeilDiv(height, placement.rows);
+  }
+  placement.pixelWidth = placement.columns * placement.cellWidth;
+  placement.pixelHeight = placement.rows * placement.cellHeight;
+  Centre(terminal, placement);
+  return placement;
+}
+
+}  // namespace v5
