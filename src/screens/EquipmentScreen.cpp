@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
 #include "savedgame/EquipmentNames.h"
 #include "screens/ThreeColumnList.h"
@@ -47,37 +46,10 @@ void ChangeAllItems(Console& console, SavedGame& game) {
 }  // namespace
 
 void EditEquipment(Console& console, SavedGame& game) {
-  BarPosition current;
-  BarPosition previous;
-  DrawEquipmentScreen(console, game, previous);
-  bool quit = false;
-  while (!quit) {
-    WriteCommandPrompt(console);
-    // Not up-cased: lower-case h, p, k and m do nothing here.
-    const uint8_t code = console.ReadKey();
-    RepaintBar(console, kEquipmentNames, previous, current);
-    previous = current;
-    switch (code) {
-      case kReturn:
-        EditOneItem(console, game, current);
-        break;
-      case kScanF1:  // also ";"
-        ChangeAllItems(console, game);
-        DrawEquipmentScreen(console, game, previous);
-        break;
-      case kScanF2:  // also "<"
-        game.EquipmentCounts.Fill(0);
-        DrawEquipmentScreen(console, game, previous);
-        break;
-      case 'Q':  // also PgDn
-      case 'q':
-        quit = true;
-        break;
-      default:
-        MoveBar(current, code);
-        break;
-    }
-  }
+  // Not up-cased: lower-case h, p, k and m do nothing here, and only "q" of the small letters.
+  RunListScreen(console, game,
+                {kEquipmentNames, &SavedGame::EquipmentCounts, false, false, DrawEquipmentScreen,
+                 EditOneItem, ChangeAllItems});
 }
 
 }  // namespace v5

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "console/KeyCodes.h"
 #include "console/NumberEntry.h"
 #include "savedgame/FieldTable.h"
 #include "savedgame/SpellNames.h"
@@ -53,37 +52,10 @@ void ChangeAllSpells(Console& console, SavedGame& game) {
 }  // namespace
 
 void EditSpells(Console& console, SavedGame& game) {
-  BarPosition current;
-  BarPosition previous;
-  DrawSpellsScreen(console, game, previous);
-  bool quit = false;
-  while (!quit) {
-    WriteCommandPrompt(console);
-    // Up-cased, so the lower-case letters act like the capitals and their special keys.
-    const uint8_t code = UpCase(console.ReadKey());
-    RepaintBar(console, kSpellNames, previous, current);
-    console.SetTextColour(Cga::White);
-    previous = current;
-    switch (code) {
-      case kReturn:
-        EditOneSpell(console, game, current);
-        break;
-      case kScanF1:  // also ";"
-        ChangeAllSpells(console, game);
-        DrawSpellsScreen(console, game, previous);
-        break;
-      case kScanF2:  // also "<"
-        game.SpellCounts.Fill(0);
-        DrawSpellsScreen(console, game, previous);
-        break;
-      case 'Q':  // also "q" and PgDn
-        quit = true;
-        break;
-      default:
-        MoveBar(current, code);
-        break;
-    }
-  }
+  // Up-cased, so the lower-case letters act like the capitals and their special keys.
+  RunListScreen(console, game,
+                {kSpellNames, &SavedGame::SpellCounts, true, true, DrawSpellsScreen, EditOneSpell,
+                 ChangeAllSpells});
 }
 
 }  // namespace v5

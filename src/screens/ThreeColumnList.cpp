@@ -106,4 +106,39 @@ void WriteCountAtBar(Console& console, const BarPosition& bar, int16_t count) {
   console.WriteNumber(count, 3);
 }
 
+void RunListScreen(Console& console, SavedGame& game, const ListScreen& screen) {
+  BarPosition current;
+  BarPosition previous;
+  screen.draw(console, game, previous);
+  bool quit = false;
+  while (!quit) {
+    WriteCommandPrompt(console);
+    const uint8_t read = console.ReadKey();
+    const uint8_t code = screen.upCasesKeys ? UpCase(read) : read;
+    RepaintBar(console, screen.names, previous, current);
+    if (screen.whiteAfterBar) console.SetTextColour(Cga::White);
+    previous = current;
+    switch (code) {
+      case kReturn:
+        screen.editOne(console, game, current);
+        break;
+      case kScanF1:  // also ";"
+        screen.changeAll(console, game);
+        screen.draw(console, game, previous);
+        break;
+      case kScanF2:  // also "<"
+        (game.*screen.counts).Fill(0);
+        screen.draw(console, game, previous);
+        break;
+      case 'Q':  // also PgDn
+      case 'q':  // where keys are up-cased, never seen
+        quit = true;
+        break;
+      default:
+        MoveBar(current, code);
+        break;
+    }
+  }
+}
+
 }  // namespace v5

@@ -58,4 +58,25 @@ void WriteCommandPrompt(Console& console);
 // An edited count, in red over the count field of the entry under the bar.
 void WriteCountAtBar(Console& console, const BarPosition& bar, int16_t count);
 
+// What one list screen does with the keys its key loop reads; the loop itself is the same for
+// both lists.
+struct ListScreen {
+  ListNames names;
+  ListCounts SavedGame::*counts;
+  // Lower-case letters act like the capitals (and so like the special keys of their codes).
+  bool upCasesKeys;
+  // White is the colour in force again once the bar is repainted.
+  bool whiteAfterBar;
+  // Clears the screen in the screen's own colours and draws the list with the bar.
+  void (*draw)(Console& console, const SavedGame& game, const BarPosition& bar);
+  // Return: asks for the count of the entry under the bar.
+  void (*editOne)(Console& console, SavedGame& game, const BarPosition& bar);
+  // F1: asks for one count for every entry.
+  void (*changeAll)(Console& console, SavedGame& game);
+};
+
+// Draws the list and runs its key loop until Q: Return edits one count, F1 all, F2 sets all to
+// 0, the cursor keys move the bar.
+void RunListScreen(Console& console, SavedGame& game, const ListScreen& screen);
+
 }  // namespace v5
