@@ -61,7 +61,10 @@ windows-zip: windows build
 	for program in v5editor v5save v5title; do \
 	  x86_64-w64-mingw32-strip -o $(WINDOWS_BUILD)/zip/$$program.exe $(WINDOWS_BUILD)/$$program.exe; \
 	done
-	cp $(BUILD)/v5editor.dat docs/windows/README.txt LICENSE $(WINDOWS_BUILD)/zip/
+	cp $(BUILD)/v5editor.dat $(WINDOWS_BUILD)/zip/
+	# Text files with CR LF line ends and .txt names, which every Notepad opens as they are.
+	sed 's/$$/\r/' docs/windows/README.txt > $(WINDOWS_BUILD)/zip/README.txt
+	sed 's/$$/\r/' LICENSE > $(WINDOWS_BUILD)/zip/LICENSE.txt
 	cd $(WINDOWS_BUILD)/zip && zip -q -X ../v5editor-windows.zip *
 	@echo "Written: $(WINDOWS_ZIP)"
 
