@@ -55,6 +55,11 @@ bool ConsoleBreakWatch::Requested() {
   return breakRequested;
 }
 
+void ConsoleBreakWatch::Request() {
+  breakRequested = true;
+  if (breakEvent != nullptr) ::SetEvent(breakEvent);
+}
+
 void ConsoleBreakWatch::ConsoleGivenBack() {
   if (givenBackEvent != nullptr) ::SetEvent(givenBackEvent);
 }

@@ -19,6 +19,9 @@ class ConsoleBreakWatch {
   // Signalled from the first break on.
   HANDLE event() const;
   static bool Requested();
+  // The break from a key record (Ctrl-Break in a console window), as though its control event
+  // had come.
+  static void Request();
   // Closing the window ends the process as soon as its handler returns: the handler waits
   // until the program has given the console back and is about to end.
   static void ConsoleGivenBack();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/windows/ConsoleKeys.h"
+#include "platform/windows/ConsoleBreak.h"
 
 namespace v5 {
 namespace {
@@ -52,7 +52,11 @@ bool ConsoleKeySource::Take(std::deque<KeyPress>& keys) {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
-      if (const std::optional<KeyPress> key = KeyPressOf(record.Event.KeyEvent)) {
+      if (IsBreakKey(record.Event.KeyEvent)) {
+        ConsoleBreakWatch::Request();
+        continue;
+      }
+      if (const std::optional<KeyPress> key = reader_.Read(record.Event.KeyEvent)) {
         // A key held down may arrive as one event that counts its repeats.
         const WORD repeats = record.Event.KeyEvent.bKeyDown
                                  ? std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1)
@@ -91,7 +95,7 @@ std::optional<std::string> ConsoleKeySource::ReadAnswer(std::string_view prefix,
                            ch == static_cast<WCHAR>(prefix[1]);
     const bool answerGoesOn = received.empty() ? escape || altPrefix : ch > 0 && ch < 0x80;
     if (!answerGoesOn) {
-      if (const std::optional<KeyPress> typed = KeyPressOf(key)) keptKeys_.push_back(*typed);
+      if (const std::optional<KeyPress> typed = reader_.Read(key)) keptKeys_.push_back(*typed);
       continue;
     }
     if (!received.empty()) {

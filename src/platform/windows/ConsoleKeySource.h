@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows/ConsoleKeys.h"
 #include "platform/windows/KeySource.h"
 
 namespace v5 {
@@ -35,6 +36,7 @@ class ConsoleKeySource : public KeySource {
   DWORD originalMode_ = 0;
   bool modeTaken_ = false;
   bool ended_ = false;
+  ConsoleKeyReader reader_;
   std::deque<KeyPress> keptKeys_;  // typed while an answer was awaited
 };
 

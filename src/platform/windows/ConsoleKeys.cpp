@@ -85,4 +85,30 @@ std::optional<KeyPress> KeyPressOf(const KEY_EVENT_RECORD& event) {
   return CharacterOf(ch);
 }
 
+bool IsBreakKey(const KEY_EVENT_RECORD& event) {
+  return event.bKeyDown && event.wVirtualKeyCode == VK_CANCEL;
+}
+
+std::optional<KeyPress> ConsoleKeyReader::Read(const KEY_EVENT_RECORD& event) {
+  const WORD key = event.wVirtualKeyCode;
+  if (key == VK_MENU) {
+    if (event.bKeyDown) {
+      if (!altDown_) digitsTyped_ = false;
+      altDown_ = true;
+      return std::nullopt;
+    }
+    const bool composed = altDown_ && digitsTyped_;
+    altDown_ = digitsTyped_ = false;
+    return composed ? KeyPressOf(event) : std::nullopt;
+  }
+  if (!event.bKeyDown) return std::nullopt;
+  const bool keypadDigit = key >= VK_NUMPAD0 && key <= VK_NUMPAD9;
+  if (altDown_ && keypadDigit) {
+    digitsTyped_ = true;
+  } else if (key != VK_SHIFT && key != VK_CONTROL) {
+    altDown_ = false;
+  }
+  return KeyPressOf(event);
+}
+
 }  // namespace v5

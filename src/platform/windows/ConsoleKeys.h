@@ -16,4 +16,21 @@ namespace v5 {
 // keyboard gave no code for.
 std::optional<KeyPress> KeyPressOf(const KEY_EVENT_RECORD& event);
 
+// Whether the event is Ctrl-Break pressed: a console window delivers it as a key (virtual key
+// VK_CANCEL), where other consoles send the control event.
+bool IsBreakKey(const KEY_EVENT_RECORD& event);
+
+// The key presses of a run of key events. A character on a key's release counts only where it
+// ends an Alt and numeric keypad composition: Alt pressed, keypad digits typed, Alt let go.
+// Alt with a letter, let go before the letter, also carries the letter on Alt's release, and
+// that is no second key.
+class ConsoleKeyReader {
+ public:
+  std::optional<KeyPress> Read(const KEY_EVENT_RECORD& event);
+
+ private:
+  bool altDown_ = false;      // Alt went down and no key but keypad digits since
+  bool digitsTyped_ = false;  // keypad digits were typed while Alt was held
+};
+
 }  // namespace v5

@@ -2,7 +2,9 @@
 // console and, when a file named "send-ctrl-break" or "send-ctrl-close" appears in the current
 // folder, delivers that control event to it the way the console itself does: a new thread in
 // the program that runs the system's control routine, which calls the program's handlers.
-// Wine sends Ctrl-Break to no program, so the tests need this. Ends with the program's exit
+// Wine sends Ctrl-Break to no program, so the tests need this. A file named after one of the
+// key-record runs below puts those records into the console's input, as a console window
+// delivers those keys (a terminal behind Wine cannot type them). Ends with the program's exit
 // code, and removes the file once the event is sent.
 
 #include <windows.h>
@@ -20,6 +22,44 @@ struct EventFile {
 };
 constexpr EventFile kEventFiles[] = {{L"send-ctrl-break", CTRL_BREAK_EVENT},
                                      {L"send-ctrl-close", CTRL_CLOSE_EVENT}};
+
+KEY_EVENT_RECORD Key(WORD virtualKey, WORD scan, WCHAR ch, DWORD state, bool down) {
+  KEY_EVENT_RECORD key{};
+  key.bKeyDown = down;
+  key.wRepeatCount = 1;
+  key.wVirtualKeyCode = virtualKey;
+  key.wVirtualScanCode = scan;
+  key.uChar.UnicodeChar = ch;
+  key.dwControlKeyState = state;
+  return key;
+}
+
+struct KeyRun {
+  const wchar_t* name;
+  KEY_EVENT_RECORD keys[4];
+};
+// Ctrl-Break in a console window; Alt with K where Alt is let go first, whose release carries
+// the letter.
+const KeyRun kKeyRuns[] = {
+    {L"send-break-key",
+     {Key(VK_CONTROL, 29, 0, LEFT_CTRL_PRESSED, true),
+      Key(VK_CANCEL, 70, 0, LEFT_CTRL_PRESSED, true),
+      Key(VK_CANCEL, 70, 0, LEFT_CTRL_PRESSED, false), Key(VK_CONTROL, 29, 0, 0, false)}},
+    {L"send-alt-k",
+     {Key(VK_MENU, 56, 0, LEFT_ALT_PRESSED, true), Key('K', 37, L'k', LEFT_ALT_PRESSED, true),
+      Key(VK_MENU, 56, L'k', 0, false), Key('K', 37, L'k', 0, false)}},
+};
+
+bool WriteKeys(const KeyRun& run) {
+  INPUT_RECORD records[4]{};
+  for (int i = 0; i < 4; ++i) {
+    records[i].EventType = KEY_EVENT;
+    records[i].Event.KeyEvent = run.keys[i];
+  }
+  DWORD written = 0;
+  return ::WriteConsoleInputW(::GetStdHandle(STD_INPUT_HANDLE), records, 4, &written) &&
+         written == 4;
+}
 
 BOOL WINAPI IgnoreControlEvents(DWORD) {
   return TRUE;
@@ -63,6 +103,12 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "cannot send the event: error %lu\n", ::GetLastError());
       }
       ::DeleteFileW(file.name);
+    }
+    for (const KeyRun& run : kKeyRuns) {
+      if (::GetFileAttributesW(run.name) == INVALID_FILE_ATTRIBUTES) continue;
+      if (!WriteKeys(run))
+        std::fprintf(stderr, "cannot write the keys: error %lu\n", ::GetLastError());
+      ::DeleteFileW(run.name);
     }
   }
   DWORD code = 0;

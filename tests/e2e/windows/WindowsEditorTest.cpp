@@ -260,6 +260,32 @@ TEST_F(WindowsEditorTest, CtrlBreakEndsWith255AndSavesNothing) {
   EXPECT_TRUE(session->WaitUntil([&] { return session->ScreenContains("^C"); }, kStep));
 }
 
+// A console window delivers Ctrl-Break as a key record, not as a control event.
+TEST_F(WindowsEditorTest, CtrlBreakAsAKeyRecordEndsWith255AndSavesNothing) {
+  auto session = Start(true);
+  ReachMainMenu(*session);
+  session->Send("6M");
+  ASSERT_TRUE(session->WaitForText(5, 30, "Miscellaneous  Items", kStep));
+  SendControlEvent("send-break-key");
+  EXPECT_EQ(session->WaitForExit(kStep), 255);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+// Alt let go before the letter: the letter on Alt's release is no second key, so K (which
+// steps back to character 16) is not typed.
+TEST_F(WindowsEditorTest, AltWithALetterTypesNoLetterAsWell) {
+  auto session = Start(true);
+  ReachMainMenu(*session);
+  session->Send("1");
+  ASSERT_TRUE(session->WaitForText(5, 15, "Alphonse", kStep));
+  SendControlEvent("send-alt-k");
+  // The runner removes the file once the keys are in the console's input.
+  ASSERT_TRUE(session->WaitUntil(
+      [&] { return !std::filesystem::exists(directory_.path() / "send-alt-k"); }, kStep));
+  session->Send("\x1b[C");  // Right, after Alt-K: to the second character
+  EXPECT_TRUE(session->WaitForText(5, 15, "Brunhild", kStep)) << session->Row(5);
+}
+
 TEST_F(WindowsEditorTest, ClosingTheWindowEndsWith255AndSavesNothing) {
   auto session = Start(true);
   ReachMainMenu(*session);

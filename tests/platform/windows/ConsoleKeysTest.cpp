@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/windows/ConsoleKeys.h"
 
 namespace v5 {
@@ -80,6 +82,57 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltKeypadCharacter", KeyEvent(VK_MENU, 56, 0x00E9, 0, false), Character(130)},
         KeyCase{"NoPcKey", KeyEvent(VK_LWIN, 91, 0), std::nullopt}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+// Runs of events as a console window delivers them for one typed key or composition.
+struct RunCase {
+  const char* name;
+  std::vector<KEY_EVENT_RECORD> events;
+  std::vector<KeyPress> expected;
+};
+
+class ConsoleKeyRunTest : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(ConsoleKeyRunTest, GivesOneKeyPressForEachKeyTyped) {
+  ConsoleKeyReader reader;
+  std::vector<KeyPress> keys;
+  for (const KEY_EVENT_RECORD& event : GetParam().events) {
+    if (const std::optional<KeyPress> key = reader.Read(event)) keys.push_back(*key);
+  }
+  EXPECT_EQ(keys, GetParam().expected);
+}
+
+constexpr bool kUp = false;
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyRuns, ConsoleKeyRunTest,
+    ::testing::Values(
+        RunCase{"AltLetterLetGoInOrder",
+                {KeyEvent(VK_MENU, 56, 0, kAlt), KeyEvent('K', 37, L'k', kAlt),
+                 KeyEvent('K', 37, L'k', kAlt, kUp), KeyEvent(VK_MENU, 56, 0, 0, kUp)},
+                {Special(37)}},
+        // The release of Alt carries the letter: it is not typed a second time.
+        RunCase{"AltLetGoBeforeTheLetter",
+                {KeyEvent(VK_MENU, 56, 0, kAlt), KeyEvent('K', 37, L'k', kAlt),
+                 KeyEvent(VK_MENU, 56, L'k', 0, kUp), KeyEvent('K', 37, L'k', 0, kUp)},
+                {Special(37)}},
+        RunCase{"AltKeypadComposition",
+                {KeyEvent(VK_MENU, 56, 0, kAlt), KeyEvent(VK_NUMPAD1, 79, 0, kAlt),
+                 KeyEvent(VK_NUMPAD1, 79, 0, kAlt, kUp), KeyEvent(VK_NUMPAD3, 81, 0, kAlt),
+                 KeyEvent(VK_NUMPAD3, 81, 0, kAlt, kUp), KeyEvent(VK_NUMPAD0, 82, 0, kAlt),
+                 KeyEvent(VK_NUMPAD0, 82, 0, kAlt, kUp), KeyEvent(VK_MENU, 56, 0x00E9, 0, kUp)},
+                {Character(130)}},
+        RunCase{"KeysAfterAnAltLetter",
+                {KeyEvent(VK_MENU, 56, 0, kAlt), KeyEvent('M', 50, L'm', kAlt),
+                 KeyEvent(VK_MENU, 56, L'm', 0, kUp), KeyEvent('M', 50, L'm', 0, kUp),
+                 KeyEvent('3', 4, L'3'), KeyEvent('3', 4, L'3', 0, kUp)},
+                {Special(50), Character('3')}}),
+    [](const ::testing::TestParamInfo<RunCase>& param) { return std::string(param.param.name); });
+
+TEST(ConsoleBreakKeyTest, CtrlBreakPressedIsTheBreak) {
+  EXPECT_TRUE(IsBreakKey(KeyEvent(VK_CANCEL, 70, 0, kCtrl)));
+  EXPECT_FALSE(IsBreakKey(KeyEvent(VK_CANCEL, 70, 0, kCtrl, kUp)));
+  EXPECT_FALSE(IsBreakKey(KeyEvent('C', 46, 3, kCtrl)));
+}
 
 }  // namespace
 }  // namespace v5
