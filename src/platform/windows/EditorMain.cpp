@@ -10,10 +10,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "platform/windows/ConsoleDisplay.h"
 #include "platform/windows/ConsoleKeySource.h"
 #include "platform/windows/PipeKeySource.h"
+#include "platform/windows/ReadableEnding.h"
 #include "platform/windows/WindowsFileSystem.h"
 #include "platform/windows/WindowsPlatform.h"
 #include "shell/CommandLine.h"
@@ -57,7 +59,13 @@ int main(int argc, char** argv) {
   try {
     const std::unique_ptr<v5::Platform> platform = MakePlatform();
     v5::WindowsFileSystem files;
-    return v5::RunProgram(*platform, files, std::cout);
+    std::ostringstream report;
+    const int exitCode = v5::RunProgram(*platform, files, report);
+    std::cout << report.str() << std::flush;
+    if (!report.str().empty() && IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE))) {
+      v5::LetTheEndingBeRead(std::cout);
+    }
+    return exitCode;
   } catch (const std::exception& error) {
     std::cerr << "v5editor: " << error.what() << '\n';
     return 1;
