@@ -260,6 +260,18 @@ TEST_F(WindowsEditorTest, CtrlBreakEndsWith255AndSavesNothing) {
   EXPECT_TRUE(session->WaitUntil([&] { return session->ScreenContains("^C"); }, kStep));
 }
 
+// Wine's console in a terminal keeps the terminal's signal keys: a typed Ctrl-C arrives as
+// SIGINT, which Wine passes on as the Ctrl-C control event, the break. The program cannot tell
+// it from a control event another program sends; with the terminal's signals turned off, Wine
+// delivers no keys at all. In a console window, and on Windows, Ctrl-C is an ordinary key.
+TEST_F(WindowsEditorTest, CtrlCTypedIntoWinesTerminalIsTheBreak) {
+  auto session = Start();
+  ReachMainMenu(*session);
+  session->Send("\x03");
+  EXPECT_EQ(session->WaitForExit(kStep), 255);
+  EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
 // A console window delivers Ctrl-Break as a key record, not as a control event.
 TEST_F(WindowsEditorTest, CtrlBreakAsAKeyRecordEndsWith255AndSavesNothing) {
   auto session = Start(true);
