@@ -1,3 +1,4 @@
+// @ts-check
 // The page's v5save panel gives what v5save gives on the command line, on the game the user
 // opened, and an import reaches the user's saved.gam.
 import assert from 'node:assert/strict';
@@ -8,14 +9,17 @@ import { before, test } from 'node:test';
 
 import { browserSession, settings } from './support/browser.mjs';
 import { demoGame, expectedAfter, scratchDirectory } from './support/games.mjs';
+/** @import { EditorPage } from './support/browser.mjs' */
 
 const session = browserSession();
+/** @type {string} */
 let game;
 
 before(() => {
   game = demoGame(scratchDirectory());
 });
 
+/** @param {string[]} line */
 function v5save(...line) {
   return spawnSync(settings.v5save, line, { encoding: 'utf8' }).stdout;
 }
@@ -27,12 +31,16 @@ async function editorWithPanel() {
   return editor;
 }
 
+/**
+ * @param {EditorPage} editor
+ * @param {string} button the selector of the button to press
+ */
 async function panelOutput(editor, button) {
   await editor.page.evaluate(() => {
-    document.getElementById('v5save-output').textContent = '';
+    /** @type {HTMLElement} */ (document.getElementById('v5save-output')).textContent = '';
   });
   await editor.page.click(button);
-  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output')?.textContent);
   return editor.page.textContent('#v5save-output');
 }
 
@@ -44,7 +52,7 @@ test('shows, compares and exports what v5save does', async () => {
   const otherFile = path.join(scratchDirectory(), 'other.gam');
   writeFileSync(otherFile, other);
   await editor.page.setInputFiles('#v5save-other', otherFile);
-  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output')?.textContent);
   assert.equal(await editor.page.textContent('#v5save-output'), v5save('diff', game, otherFile));
 
   const download = editor.page.waitForEvent('download');
@@ -88,9 +96,10 @@ test('refuses a JSON document v5save refuses, and changes nothing', async () => 
     downloads += 1;
   });
   await editor.page.setInputFiles('#v5save-json', jsonFile);
-  await editor.page.waitForFunction(() => document.getElementById('v5save-output').textContent);
+  await editor.page.waitForFunction(() => document.getElementById('v5save-output')?.textContent);
   const output = await editor.page.textContent('#v5save-output');
   assert.equal(output, expected.stdout + expected.stderr);
   assert.equal(downloads, 0);
   await editor.close();
 });
+
