@@ -132,6 +132,18 @@ export class PickedGame {
   }
 }
 
+/**
+ * The first `count` bytes of a file the user chose, or all of it where it holds fewer: a file
+ * is not read further than the program would read it.
+ * @param {Blob} file
+ * @param {number} count
+ * @returns {Promise<Bytes>}
+ */
+export async function readStart(file, count) {
+  const start = file.size > count ? file.slice(0, count) : file;
+  return new Uint8Array(await start.arrayBuffer());
+}
+
 // A status in words, for messages on the page.
 /** @param {TransferStatus} status */
 export function describeStatus(status) {

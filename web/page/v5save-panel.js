@@ -3,7 +3,7 @@
 // run by the same program on copies in the memory file system. Like v5save beside a running
 // editor, an import changes the user's saved.gam, not what the editor has loaded ("9" there
 // loads it).
-import { Status, describeStatus, kSavedGame, offerDownload } from './user-files.js';
+import { Status, describeStatus, kSavedGame, offerDownload, readStart } from './user-files.js';
 /** @import { V5EditorModule } from './v5editor.js' */
 /** @import { UserFiles } from './user-files.js' */
 
@@ -21,6 +21,11 @@ import { Status, describeStatus, kSavedGame, offerDownload } from './user-files.
  */
 
 const kDirectory = '/v5save';
+// v5save refuses a JSON document longer than 1 MB (src/savetool/Commands.cpp), which it tells
+// from the byte after that; its diff reads the first 4192 bytes of each game, the saved game's
+// size (src/savedgame/SavedGame.h). A file chosen for either is read no further.
+const kLargestDocument = 1 << 20;
+const kSavedGameSize = 4192;
 
 export class V5SavePanel {
   /**
@@ -110,7 +115,7 @@ export class V5SavePanel {
     const game = file && (await this.copyOfSavedGame());
     if (!game) return;
     const json = `${kDirectory}/import.json`;
-    this.program.FS.writeFile(json, new Uint8Array(await file.arrayBuffer()));
+    this.program.FS.writeFile(json, await readStart(file, kLargestDocument + 1));
     const { code, output, errors } = this.run('apply', json, game);
     if (code !== 0) {
       this.print(output + errors);
@@ -131,7 +136,7 @@ export class V5SavePanel {
     const game = file && (await this.copyOfSavedGame());
     if (!game) return;
     const other = `${kDirectory}/other.gam`;
-    this.program.FS.writeFile(other, new Uint8Array(await file.arrayBuffer()));
+    this.program.FS.writeFile(other, await readStart(file, kSavedGameSize));
     const { code, output, errors } = this.run('diff', game, other);
     this.print(code === 0 ? `${file.name} holds the same values as saved.gam.` : output + errors);
   }

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { before, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
 import { browserSession, settings } from './support/browser.mjs';
 import { demoGame, expectedAfter, scratchDirectory } from './support/games.mjs';
@@ -103,3 +103,69 @@ test('refuses a JSON document v5save refuses, and changes nothing', async () => 
   await editor.close();
 });
 
+// Counts the bytes of every file the page reads, before its scripts run.
+function noteReads() {
+  window.v5reads = [];
+  const read = Blob.prototype.arrayBuffer;
+  Blob.prototype.arrayBuffer = function () {
+    window.v5reads.push(this.size);
+    return read.call(this);
+  };
+}
+
+describe('a chosen file far larger than v5save reads', () => {
+  const kTail = 3 << 20;
+  const cases = [
+    {
+      name: 'a JSON document over 1 MB is refused as v5save refuses it',
+      input: '#v5save-json',
+      largestRead: (1 << 20) + 1,
+      file: () => {
+        const file = path.join(scratchDirectory(), 'party.json');
+        writeFileSync(file, `{"gold": 4321, "note": "${'x'.repeat(kTail)}"}`);
+        return file;
+      },
+      // v5save names the file it refuses; the page's copy has a name of its own.
+      expected: (/** @type {string} */ file) => {
+        const copy = path.join(scratchDirectory(), 'saved.gam');
+        writeFileSync(copy, readFileSync(game));
+        const run = spawnSync(settings.v5save, ['apply', file, copy], { encoding: 'utf8' });
+        assert.notEqual(run.status, 0);
+        return (run.stdout + run.stderr).replaceAll(file, '/v5save/import.json');
+      },
+    },
+    {
+      name: 'a game with more after it is compared by its start, as v5save compares it',
+      input: '#v5save-other',
+      largestRead: 4192,
+      file: () => {
+        const file = path.join(scratchDirectory(), 'other.gam');
+        const other = expectedAfter(game, ['gold=4321']);
+        writeFileSync(file, Buffer.concat([other, Buffer.alloc(kTail, 7)]));
+        return file;
+      },
+      expected: (/** @type {string} */ file) => v5save('diff', game, file),
+    },
+  ];
+  for (const { name, input, largestRead, file, expected } of cases) {
+    test(`${name}, reading no more of it than v5save would`, async () => {
+      const chosen = file();
+      const editor = await session.open({ initScript: noteReads });
+      await editor.openAtMenu(game);
+      await editor.page.click('#v5save-panel summary');
+      let downloads = 0;
+      editor.page.on('download', () => {
+        downloads += 1;
+      });
+      await editor.page.setInputFiles(input, chosen);
+      await editor.page.waitForFunction(() => document.getElementById('v5save-output')?.textContent);
+      assert.equal(await editor.page.textContent('#v5save-output'), expected(chosen));
+      assert.equal(downloads, 0);
+      const reads = await editor.page.evaluate(() => window.v5reads);
+      assert.ok(reads.length > 0, 'the page noted its reads');
+      assert.ok(Math.max(...reads) <= largestRead, `reads of ${reads.join(', ')} bytes`);
+      editor.assertNoLateRequests();
+      await editor.close();
+    });
+  }
+});

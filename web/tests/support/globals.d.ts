@@ -3,6 +3,8 @@ declare global {
   interface Window {
     // How many inputs the terminal has sent (support/browser.mjs).
     v5inputs: number;
+    // The sizes of the files the page has read, in bytes (v5save-panel.test.mjs).
+    v5reads: number[];
     // The benchmark's marks, in milliseconds of performance.now() (bench/bench.mjs).
     v5bench: {
       pictureAt: number | null;
