@@ -36,9 +36,12 @@ test: build windows web
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-sanitize
 
-# Fails when a C++ file differs from .clang-format.
-format-check: deps
+# Fails when a C++ file differs from .clang-format, or when the page's JavaScript (and the
+# browser tests') fails tsc's strict check or the linter, both from the npm packages it pins.
+format-check: configure
 	scripts/check-format
+	cmake --build $(BUILD) --target web-npm
+	scripts/check-web $(BUILD)/web-npm
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

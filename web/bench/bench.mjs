@@ -1,3 +1,4 @@
+// @ts-check
 // The browser build's figures: page load to title picture, key press to updated cells, and the
 // size of what the page downloads. Figures only, no verdict.
 //   node web/bench/bench.mjs build/web build/v5demo-save   (make bench-web)
@@ -9,6 +10,7 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 import { serve } from '../serve.mjs';
 import { launchChromium } from '../tests/support/chromium.mjs';
+/** @import { Browser } from 'playwright-core' */
 
 const [webDir, demoSaveTool] = process.argv.slice(2);
 if (!webDir || !demoSaveTool || !process.env.V5_WEB_NPM) {
@@ -32,9 +34,11 @@ function sizes() {
   return rows;
 }
 
+/** @param {number[]} values */
 function statistics(values) {
   const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  const at = (/** @type {number} */ q) =>
+    sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
   return { median: at(0.5), min: sorted[0], p90: at(0.9), max: sorted[sorted.length - 1] };
 }
 
@@ -58,6 +62,10 @@ function instrument() {
   );
 }
 
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ */
 async function measure(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1100, height: 760 } });
   const page = await context.newPage();
@@ -71,7 +79,8 @@ async function measure(browser, url) {
   await idle();
   await page.evaluate(() => {
     const { terminal } = window.v5page;
-    const sinceKey = () => performance.now() - window.v5bench.keyAt;
+    // Called only while a key press is being timed.
+    const sinceKey = () => performance.now() - /** @type {number} */ (window.v5bench.keyAt);
     terminal.onWriteParsed(() => {
       if (window.v5bench.keyAt !== null) window.v5bench.parsed.push(sinceKey());
     });
@@ -104,13 +113,16 @@ const demoGame = path.join(mkdtempSync(path.join(tmpdir(), 'v5bench-')), 'saved.
 execFileSync(demoSaveTool, [demoGame]);
 const { server, url } = await serve(webDir, { demoGame });
 const browser = await launchChromium(process.env.V5_WEB_NPM);
+/** @type {number[]} */
 const loads = [];
+/** @type {number[]} */
 const parsed = [];
+/** @type {number[]} */
 const painted = [];
 try {
   for (let run = 0; run < runs; run += 1) {
     const result = await measure(browser, url);
-    loads.push(result.pictureAt);
+    loads.push(/** @type {number} */ (result.pictureAt));
     parsed.push(...result.parsed);
     painted.push(...result.painted);
   }
@@ -119,7 +131,11 @@ try {
   server.close();
 }
 
-const ms = (value) => value.toFixed(1).padStart(8);
+const ms = (/** @type {number} */ value) => value.toFixed(1).padStart(8);
+/**
+ * @param {string} label
+ * @param {number[]} values
+ */
 const line = (label, values) => {
   const s = statistics(values);
   console.log(`${label.padEnd(44)}${ms(s.median)}${ms(s.min)}${ms(s.p90)}${ms(s.max)}`);
@@ -130,12 +146,23 @@ line('page load to title picture painted', loads);
 line('key press to updated cells (write parsed)', parsed);
 line('key press to updated cells painted', painted);
 console.log('');
+/** @typedef {{ raw: number, gzip: number, brotli: number }} Sizes */
+/**
+ * @param {string | number} value
+ * @param {number} [width]
+ */
 const column = (value, width = 10) => String(value).padStart(width);
+/**
+ * @param {string} label
+ * @param {Sizes} sizes
+ * @param {string} [note]
+ */
 const sizeLine = (label, { raw, gzip, brotli }, note = '') =>
   console.log(`${label.padEnd(18)}${column(raw)}${column(gzip)}${column(brotli)}${note}`);
 console.log(`${'file'.padEnd(18)}${column('bytes')}${column('gzip -9')}${column('brotli')}`);
 const table = sizes();
 for (const row of table) sizeLine(row.name, row);
+/** @param {Sizes[]} rows */
 const total = (rows) => ({
   raw: rows.reduce((sum, row) => sum + row.raw, 0),
   gzip: rows.reduce((sum, row) => sum + row.gzip, 0),

@@ -1,11 +1,25 @@
+// @ts-check
 // The page's side of the program (web/src/EmscriptenPage.cpp calls these as Module.v5host):
 // the screen, the keyboard queue, the user's files and the end of the run.
+/** @import { Bytes, PageHost, ReadResult, TransferStatus } from './v5editor.js' */
+/** @import { ScreenView } from './screen-view.js' */
+/** @import { UserFiles } from './user-files.js' */
+
+/** @implements {PageHost} */
 export class ProgramHost {
+  /**
+   * @param {ScreenView} view
+   * @param {{ onEnded: (exitCode: number, report: string) => void }} callbacks
+   */
   constructor(view, { onEnded }) {
     this.view = view;
+    // The user's choice: set before the program runs, so that the program's reads find it.
+    /** @type {UserFiles | null} */
     this.files = null;
     this.onEnded = onEnded;
+    /** @type {Bytes[]} */
     this.input = [];
+    /** @type {((bytes: Bytes) => void) | null} */
     this.waiter = null;
     this.encoder = new TextEncoder();
     view.onInput((text) => this.pushInput(text));
@@ -17,6 +31,7 @@ export class ProgramHost {
     return this.waiter !== null && this.view.pendingWrites === 0;
   }
 
+  /** @param {string} text */
   pushInput(text) {
     const bytes = this.encoder.encode(text);
     if (this.waiter) {
@@ -28,8 +43,11 @@ export class ProgramHost {
     }
   }
 
+  /** @returns {Promise<Bytes>} */
   nextInput() {
-    if (this.input.length > 0) return Promise.resolve(this.input.shift());
+    if (this.input.length > 0) {
+      return Promise.resolve(/** @type {Bytes} */ (this.input.shift()));
+    }
     return new Promise((resolve) => {
       this.waiter = resolve;
     });
@@ -39,10 +57,16 @@ export class ProgramHost {
     this.input = [];
   }
 
+  /** @param {Bytes} bytes */
   writeToTerminal(bytes) {
     this.view.write(bytes);
   }
 
+  /**
+   * @param {Uint32Array<ArrayBuffer>} pixels
+   * @param {number} width
+   * @param {number} height
+   */
   showPicture(pixels, width, height) {
     this.view.showPicture(pixels, width, height);
   }
@@ -51,14 +75,27 @@ export class ProgramHost {
     this.view.hidePicture();
   }
 
+  /**
+   * @param {string} name
+   * @returns {Promise<ReadResult>}
+   */
   readUserFile(name) {
-    return this.files.read(name);
+    return /** @type {UserFiles} */ (this.files).read(name);
   }
 
+  /**
+   * @param {string} name
+   * @param {Bytes} bytes
+   * @returns {Promise<TransferStatus>}
+   */
   writeUserFile(name, bytes) {
-    return this.files.write(name, bytes);
+    return /** @type {UserFiles} */ (this.files).write(name, bytes);
   }
 
+  /**
+   * @param {number} exitCode
+   * @param {string} report
+   */
   ended(exitCode, report) {
     this.exitCode = exitCode;
     this.onEnded(exitCode, report);

@@ -1,3 +1,4 @@
+// @ts-check
 // The page: loads the program and the screen, lets the user choose the game's files, then
 // runs the editor. Everything it needs is fetched while it loads; after that nothing goes over
 // the network.
@@ -6,13 +7,30 @@ import { ProgramHost } from './host.js';
 import { ScreenView } from './screen-view.js';
 import { FolderFiles, PickedGame, kSavedGame } from './user-files.js';
 import { V5SavePanel } from './v5save-panel.js';
+/** @import { UserFiles } from './user-files.js' */
 
-const byId = (id) => document.getElementById(id);
+/**
+ * The page's element of that id, of that kind.
+ * @template {HTMLElement} [T=HTMLElement]
+ * @param {string} id
+ * @param {{ new (): T }} [kind]
+ * @returns {T}
+ */
+function byId(id, kind) {
+  const element = document.getElementById(id);
+  if (!(element instanceof (kind || HTMLElement))) throw new Error(`the page has no #${id}`);
+  return /** @type {T} */ (element);
+}
 
+/** @param {string} text */
 function showStatus(text) {
   byId('status').textContent = text;
 }
 
+/**
+ * @param {number} exitCode
+ * @param {string} report
+ */
 function ended(exitCode, report) {
   const reason = report ? report.trim() : `The editor has ended (exit code ${exitCode}).`;
   showStatus(reason);
@@ -20,10 +38,11 @@ function ended(exitCode, report) {
 }
 
 // The user's choice of files: a folder where the browser can open one, else one saved.gam.
+/** @returns {Promise<UserFiles>} */
 function chooseFiles() {
   const folderButton = byId('open-folder');
   const fileButton = byId('open-file');
-  const fileInput = byId('file-input');
+  const fileInput = byId('file-input', HTMLInputElement);
   const canOpenFolders = typeof window.showDirectoryPicker === 'function';
   folderButton.hidden = !canOpenFolders;
   byId('note').textContent = canOpenFolders
@@ -36,17 +55,22 @@ function chooseFiles() {
   return new Promise((resolve) => {
     folderButton.addEventListener('click', async () => {
       try {
-        const directory = await window.showDirectoryPicker({ id: 'v5-game', mode: 'readwrite' });
+        // The button is shown only where the picker is.
+        const picker = /** @type {NonNullable<Window['showDirectoryPicker']>} */ (
+          window.showDirectoryPicker
+        );
+        const directory = await picker({ id: 'v5-game', mode: 'readwrite' });
         resolve(new FolderFiles(directory));
       } catch (error) {
-        if (error.name !== 'AbortError') {
-          showStatus(`The folder cannot be opened: ${error.message}`);
+        const refusal = /** @type {Error} */ (error);
+        if (refusal.name !== 'AbortError') {
+          showStatus(`The folder cannot be opened: ${refusal.message}`);
         }
       }
     });
     fileButton.addEventListener('click', () => fileInput.click());
     fileInput.addEventListener('change', () => {
-      const [file] = fileInput.files;
+      const [file] = fileInput.files || [];
       if (file) resolve(new PickedGame(file, file.name));
     });
   });
@@ -68,7 +92,7 @@ async function start() {
     terminal: byId('terminal'),
     blinkLayer: byId('blink-layer'),
     pictureLayer: byId('picture-layer'),
-    picture: byId('picture'),
+    picture: byId('picture', HTMLCanvasElement),
   });
   const host = new ProgramHost(view, { onEnded: ended });
   // What the browser tests and the benchmark read: the terminal's cells and the host's state.
@@ -81,9 +105,9 @@ async function start() {
       show: byId('v5save-show'),
       exportJson: byId('v5save-export'),
       importJson: byId('v5save-import'),
-      jsonInput: byId('v5save-json'),
+      jsonInput: byId('v5save-json', HTMLInputElement),
       compare: byId('v5save-compare'),
-      otherInput: byId('v5save-other'),
+      otherInput: byId('v5save-other', HTMLInputElement),
       output: byId('v5save-output'),
     },
     () => view.focus(),
@@ -97,4 +121,6 @@ async function start() {
   program.callMain([]);
 }
 
-start().catch((error) => showStatus(`The editor cannot start: ${error.message}`));
+start().catch((/** @type {Error} */ error) =>
+  showStatus(`The editor cannot start: ${error.message}`),
+);

@@ -1,19 +1,34 @@
+// @ts-check
 // The 80 x 25 screen on the page: the terminal widget, the title picture's canvas over it, and
 // the layer that makes blinking text blink (the widget keeps the attribute but does not show it).
 import { Terminal } from './xterm.js';
+/** @import { Bytes } from './v5editor.js' */
 
 const kColumns = 80;
 const kRows = 25;
 const kFont = '"V5 Console"';
 const kFontSize = 20;
 
+/**
+ * The page's elements that make up the screen.
+ * @typedef {object} ScreenElements
+ * @property {HTMLElement} frame the space the screen is scaled to fit
+ * @property {HTMLElement} screen
+ * @property {HTMLElement} terminal where the widget opens
+ * @property {HTMLElement} blinkLayer
+ * @property {HTMLElement} pictureLayer
+ * @property {HTMLCanvasElement} picture
+ */
+
 export class ScreenView {
+  /** @param {ScreenElements} elements */
   static async create(elements) {
     // The widget measures its cells once, with the font it has then: load the font first.
     await document.fonts.load(`${kFontSize}px ${kFont}`);
     return new ScreenView(elements);
   }
 
+  /** @param {ScreenElements} elements */
   constructor({ frame, screen, terminal, blinkLayer, pictureLayer, picture }) {
     this.frame = frame;
     this.screen = screen;
@@ -44,7 +59,9 @@ export class ScreenView {
 
   // Scales the screen to the largest size that fits, keeping its shape.
   fit() {
-    const element = this.terminal.element.querySelector('.xterm-screen');
+    // The widget has its element and its screen from open() on.
+    const widget = /** @type {HTMLElement} */ (this.terminal.element);
+    const element = /** @type {HTMLElement} */ (widget.querySelector('.xterm-screen'));
     const width = element.offsetWidth;
     const height = element.offsetHeight;
     if (!width || !height) return;
@@ -55,6 +72,7 @@ export class ScreenView {
     this.screen.style.transform = `translate(${left}px, 0) scale(${scale})`;
   }
 
+  /** @param {(text: string) => void} listener */
   onInput(listener) {
     this.terminal.onData(listener);
   }
@@ -63,6 +81,7 @@ export class ScreenView {
     this.terminal.focus();
   }
 
+  /** @param {Bytes} bytes */
   write(bytes) {
     this.pendingWrites += 1;
     this.terminal.write(bytes, () => {
@@ -71,11 +90,16 @@ export class ScreenView {
     });
   }
 
-  // The pixels are 0xRRGGBB values, row by row.
+  /**
+   * @param {Uint32Array<ArrayBuffer>} pixels 0xRRGGBB values, row by row
+   * @param {number} width
+   * @param {number} height
+   */
   showPicture(pixels, width, height) {
     this.picture.width = width;
     this.picture.height = height;
-    const context = this.picture.getContext('2d');
+    // Null only for a canvas that has a context of another kind.
+    const context = /** @type {CanvasRenderingContext2D} */ (this.picture.getContext('2d'));
     const image = context.createImageData(width, height);
     for (let i = 0; i < pixels.length; i += 1) {
       const rgb = pixels[i];
@@ -101,6 +125,7 @@ export class ScreenView {
     const buffer = this.terminal.buffer.active;
     const cellWidth = this.screen.offsetWidth / kColumns;
     const cellHeight = this.screen.offsetHeight / kRows;
+    /** @type {{ row: number, start: number, end: number, background: number }[]} */
     const runs = [];
     const cell = buffer.getNullCell();
     for (let row = 0; row < kRows; row += 1) {

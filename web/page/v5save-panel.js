@@ -1,17 +1,44 @@
+// @ts-check
 // The second panel: v5save's show, diff and JSON export and import on the game the user opened,
 // run by the same program on copies in the memory file system. Like v5save beside a running
 // editor, an import changes the user's saved.gam, not what the editor has loaded ("9" there
 // loads it).
-import { Status, describeStatus, kSavedGame, offerDownload } from './user-files.js';
+import { Status, describeStatus, kSavedGame, offerDownload, readStart } from './user-files.js';
+/** @import { V5EditorModule } from './v5editor.js' */
+/** @import { UserFiles } from './user-files.js' */
+
+/**
+ * The panel's elements: its buttons, the file inputs they open and where the output goes.
+ * @typedef {object} PanelElements
+ * @property {HTMLElement} panel
+ * @property {HTMLElement} show
+ * @property {HTMLElement} exportJson
+ * @property {HTMLElement} importJson
+ * @property {HTMLInputElement} jsonInput
+ * @property {HTMLElement} compare
+ * @property {HTMLInputElement} otherInput
+ * @property {HTMLElement} output
+ */
 
 const kDirectory = '/v5save';
+// v5save refuses a JSON document longer than 1 MB (src/savetool/Commands.cpp), which it tells
+// from the byte after that; its diff reads the first 4192 bytes of each game, the saved game's
+// size (src/savedgame/SavedGame.h). A file chosen for either is read no further.
+const kLargestDocument = 1 << 20;
+const kSavedGameSize = 4192;
 
 export class V5SavePanel {
-  // `done` is called after each command (the page gives the keyboard back to the editor).
+  /**
+   * @param {V5EditorModule} program
+   * @param {PanelElements} elements
+   * @param {() => void} done called after each command (the page gives the keyboard back to
+   *   the editor)
+   */
   constructor(program, elements, done) {
     this.program = program;
     this.elements = elements;
     this.done = done;
+    /** @type {UserFiles | null} */
     this.files = null;
     program.FS.mkdir(kDirectory);
     elements.show.addEventListener('click', () => this.show());
@@ -22,12 +49,14 @@ export class V5SavePanel {
     elements.otherInput.addEventListener('change', () => this.compare());
   }
 
+  /** @param {UserFiles} files */
   open(files) {
     this.files = files;
     this.elements.panel.hidden = false;
   }
 
   // Runs one command line; paths are in the memory file system.
+  /** @param {string[]} line */
   run(...line) {
     const encoder = new TextEncoder();
     const bytes = line.flatMap((argument) => [...encoder.encode(argument), 0]);
@@ -43,6 +72,7 @@ export class V5SavePanel {
     };
   }
 
+  /** @param {string} text */
   print(text) {
     this.elements.output.textContent = text;
     this.done();
@@ -50,7 +80,9 @@ export class V5SavePanel {
 
   // The user's saved.gam as it is now, copied where v5save reads it.
   async copyOfSavedGame() {
-    const { status, bytes } = await this.files.read(kSavedGame);
+    // The panel is shown once the files are chosen.
+    const files = /** @type {UserFiles} */ (this.files);
+    const { status, bytes } = await files.read(kSavedGame);
     if (status !== Status.done) {
       this.print(`saved.gam cannot be read: ${describeStatus(status)}.`);
       return null;
@@ -78,18 +110,19 @@ export class V5SavePanel {
   }
 
   async importJson() {
-    const [file] = this.elements.jsonInput.files;
+    const [file] = this.elements.jsonInput.files || [];
     this.elements.jsonInput.value = '';
     const game = file && (await this.copyOfSavedGame());
     if (!game) return;
     const json = `${kDirectory}/import.json`;
-    this.program.FS.writeFile(json, new Uint8Array(await file.arrayBuffer()));
+    this.program.FS.writeFile(json, await readStart(file, kLargestDocument + 1));
     const { code, output, errors } = this.run('apply', json, game);
     if (code !== 0) {
       this.print(output + errors);
       return;
     }
-    const status = await this.files.write(kSavedGame, this.program.FS.readFile(game));
+    const applied = this.program.FS.readFile(game);
+    const status = await /** @type {UserFiles} */ (this.files).write(kSavedGame, applied);
     this.print(
       status === Status.done
         ? `${file.name} applied to saved.gam. Press 9 in the editor to load it.`
@@ -98,12 +131,12 @@ export class V5SavePanel {
   }
 
   async compare() {
-    const [file] = this.elements.otherInput.files;
+    const [file] = this.elements.otherInput.files || [];
     this.elements.otherInput.value = '';
     const game = file && (await this.copyOfSavedGame());
     if (!game) return;
     const other = `${kDirectory}/other.gam`;
-    this.program.FS.writeFile(other, new Uint8Array(await file.arrayBuffer()));
+    this.program.FS.writeFile(other, await readStart(file, kSavedGameSize));
     const { code, output, errors } = this.run('diff', game, other);
     this.print(code === 0 ? `${file.name} holds the same values as saved.gam.` : output + errors);
   }

@@ -1,3 +1,4 @@
+// @ts-check
 // The page with the game's folder (the origin-private file system stands in for the folder the
 // directory picker would give): the folder's title picture, saves written back into it, reloads
 // that read it again, and the run-time error reports of the terminal build.
@@ -16,8 +17,10 @@ import {
   stripedTitlePicture,
   titlePixels,
 } from './support/games.mjs';
+/** @import { EditorPage } from './support/browser.mjs' */
 
 const session = browserSession();
+/** @type {string} */
 let game;
 
 before(() => {
@@ -27,11 +30,19 @@ before(() => {
 // Runs before the page's scripts: the directory picker gives the folder "game" of the
 // origin-private file system; with `refuseSaves`, closing a writable stream there fails as a
 // full disk would, after aborting it, so that the file is not replaced.
+/** @param {{ refuseSaves: boolean }} options */
 function stubDirectoryPicker({ refuseSaves }) {
+  /**
+   * The part of a folder's handle that the page uses.
+   * @param {FileSystemDirectoryHandle} folder
+   */
   const refusing = (folder) => ({
     name: folder.name,
     kind: 'directory',
-    getFileHandle: async (name, options) => {
+    getFileHandle: async (
+      /** @type {string} */ name,
+      /** @type {FileSystemGetFileOptions | undefined} */ options,
+    ) => {
       const handle = await folder.getFileHandle(name, options);
       return {
         name: handle.name,
@@ -40,7 +51,7 @@ function stubDirectoryPicker({ refuseSaves }) {
         createWritable: async () => {
           const writable = await handle.createWritable();
           return {
-            write: (data) => writable.write(data),
+            write: (/** @type {FileSystemWriteChunkType} */ data) => writable.write(data),
             abort: () => writable.abort(),
             close: async () => {
               await writable.abort();
@@ -54,10 +65,16 @@ function stubDirectoryPicker({ refuseSaves }) {
   window.showDirectoryPicker = async () => {
     const root = await navigator.storage.getDirectory();
     const folder = await root.getDirectoryHandle('game', { create: true });
-    return refuseSaves ? refusing(folder) : folder;
+    return refuseSaves
+      ? /** @type {FileSystemDirectoryHandle} */ (/** @type {unknown} */ (refusing(folder)))
+      : folder;
   };
 }
 
+/**
+ * @param {Record<string, Uint8Array>} files
+ * @param {{ refuseSaves?: boolean }} [options]
+ */
 async function folderEditor(files, { refuseSaves = false } = {}) {
   const editor = await session.open({
     initScript: stubDirectoryPicker,
@@ -68,6 +85,11 @@ async function folderEditor(files, { refuseSaves = false } = {}) {
   return editor;
 }
 
+/**
+ * @param {EditorPage} editor
+ * @param {string} name
+ * @param {Uint8Array} bytes
+ */
 async function putInFolder(editor, name, bytes) {
   await editor.page.evaluate(
     async ([fileName, content]) => {
@@ -78,17 +100,21 @@ async function putInFolder(editor, name, bytes) {
       await writable.write(new Uint8Array(content));
       await writable.close();
     },
-    [name, Array.from(bytes)],
+    /** @type {[string, number[]]} */ ([name, Array.from(bytes)]),
   );
 }
 
 // The folder's files and their bytes.
+/** @param {EditorPage} editor */
 async function folderContents(editor) {
   return editor.page.evaluate(async () => {
     const root = await navigator.storage.getDirectory();
     const folder = await root.getDirectoryHandle('game', { create: true });
+    /** @type {Record<string, number[]>} */
     const contents = {};
-    for await (const [name, handle] of folder.entries()) {
+    for await (const [name, entry] of folder.entries()) {
+      // The folder holds files only.
+      const handle = /** @type {FileSystemFileHandle} */ (entry);
       contents[name] = Array.from(new Uint8Array(await (await handle.getFile()).arrayBuffer()));
     }
     return contents;
@@ -145,11 +171,16 @@ describe('the game folder', () => {
 });
 
 // The report stands where the last screen left the cursor, as it does on the terminal.
+/**
+ * @param {string[]} rows
+ * @param {string} text
+ */
 function shows(rows, text) {
   return rows.some((row) => row.includes(text));
 }
 
 // What the terminal build prints for the same files, keys typed through a pipe.
+/** @param {Record<string, Uint8Array>} files */
 function terminalReport(files) {
   const directory = scratchDirectory();
   for (const [name, bytes] of Object.entries(files)) {
@@ -160,6 +191,7 @@ function terminalReport(files) {
 }
 
 describe('a run-time error on loading', () => {
+  /** @type {{ name: string, files: Record<string, Uint8Array>, key: boolean }[]} */
   const cases = [
     { name: 'no saved.gam', files: { 'v5editor.dat': builtInTitlePicture() }, key: true },
     {

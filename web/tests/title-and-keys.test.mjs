@@ -1,3 +1,4 @@
+// @ts-check
 // The page with a saved.gam opened through the file input: the title picture, the screens'
 // text and colours, the keys, and the save offered as a download.
 import assert from 'node:assert/strict';
@@ -5,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { before, describe, test } from 'node:test';
 
 import { browserSession } from './support/browser.mjs';
+/** @import { EditorPage } from './support/browser.mjs' */
 import {
   builtInTitlePicture,
   demoGame,
@@ -15,6 +17,7 @@ import {
 } from './support/games.mjs';
 
 const session = browserSession();
+/** @type {string} */
 let game;
 
 before(() => {
@@ -28,6 +31,7 @@ async function editorAtMenu() {
   return editor;
 }
 
+/** @param {EditorPage} editor */
 async function saveAndDownload(editor) {
   const download = editor.page.waitForEvent('download');
   await editor.press('7');
@@ -71,7 +75,8 @@ describe('the choice of files', () => {
     await withoutFolders.page.waitForSelector('#choose:not([hidden])');
     assert.equal(await withoutFolders.page.isVisible('#open-folder'), false);
     assert.equal(await withoutFolders.page.isVisible('#open-file'), true);
-    assert.match(await withoutFolders.page.textContent('#note'), /downloads the new file/);
+    const note = /** @type {string} */ (await withoutFolders.page.textContent('#note'));
+    assert.match(note, /downloads the new file/);
     await withoutFolders.close();
   });
 });
@@ -143,6 +148,10 @@ describe('the spells list', () => {
     const editor = await editorAtMenu();
     await editor.press('2');
     assert.match((await editor.rows())[0], /Spells {2}List/);
+    /**
+     * @param {number} row
+     * @param {number} column
+     */
     const bar = async (row, column) => (await editor.cells(row, column, column))[0];
     // The bar stands on the first spell, blue on light grey; the others are light cyan on blue.
     assert.deepEqual([(await bar(2, 6)).fg, (await bar(2, 6)).bg], [kCga[1], kCga[7]]);
@@ -156,7 +165,7 @@ describe('the spells list', () => {
     await editor.press('F1');
     await editor.type('7');
     await editor.press('Enter');
-    const counts = (rows) =>
+    const counts = (/** @type {string[]} */ rows) =>
       rows.slice(1, 17).flatMap((row) => [row.slice(20, 23), row.slice(43, 46), row.slice(66, 69)]);
     assert.deepEqual(counts(await editor.rows()), Array(48).fill('  7'));
     await editor.press('F2');

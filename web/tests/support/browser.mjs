@@ -1,3 +1,4 @@
+// @ts-check
 // Headless Chromium driven by Playwright against the page served on 127.0.0.1, with what the
 // browser tests read off the page: the terminal's cells through xterm.js's buffer API, the
 // title picture's canvas, and the requests the page makes.
@@ -8,6 +9,8 @@ import { after, before } from 'node:test';
 
 import { serve } from '../../serve.mjs';
 import { launchChromium } from './chromium.mjs';
+/** @import { Browser, Page, Request } from 'playwright-core' */
+/** @import { IBufferCell, IBufferLine } from '@xterm/xterm' */
 
 export const settings = {
   webDir: requireSetting('V5_WEB_DIR'),
@@ -19,6 +22,7 @@ export const settings = {
   titlePicture: requireSetting('V5_TITLE_PICTURE'),
 };
 
+/** @param {string} name */
 function requireSetting(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set (the tests run under CTest: make test)`);
@@ -27,8 +31,29 @@ function requireSetting(name) {
 
 // The browser and the page's server for the tests of one file: started before them, ended
 // after them.
+/**
+ * @typedef {object} OpenOptions
+ * @property {(argument: any) => void} [initScript] run in the page before its own scripts
+ * @property {unknown} [initArgument] what initScript is given
+ */
+
+/**
+ * @typedef {object} BrowserSession
+ * @property {Browser} [browser]
+ * @property {{ server: import('node:http').Server, url: string }} [server]
+ * @property {(options?: OpenOptions) => Promise<EditorPage>} open
+ */
+
 export function browserSession() {
-  const session = {};
+  /** @type {BrowserSession} */
+  const session = {
+    open: (options) =>
+      openEditor(
+        /** @type {Browser} */ (session.browser),
+        /** @type {{ url: string }} */ (session.server).url,
+        options,
+      ),
+  };
   before(async () => {
     mkdirSync(settings.artefacts, { recursive: true });
     session.browser = await launchChromium(settings.npmDir);
@@ -38,16 +63,21 @@ export function browserSession() {
     await session.browser?.close();
     session.server?.server.close();
   });
-  session.open = (options) => openEditor(session.browser, session.server.url, options);
   return session;
 }
 
 export const kViewport = { width: 1100, height: 760 };
 
 // A fresh page on the editor, with `initScript` run before the page's own scripts.
+/**
+ * @param {Browser} browser
+ * @param {string} url
+ * @param {OpenOptions} [options]
+ */
 async function openEditor(browser, url, { initScript, initArgument } = {}) {
   const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
   const page = await context.newPage();
+  /** @type {string[]} */
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   if (initScript) await page.addInitScript(initScript, initArgument);
@@ -64,23 +94,32 @@ async function openEditor(browser, url, { initScript, initArgument } = {}) {
 }
 
 export class EditorPage {
+  /**
+   * @param {Page} page
+   * @param {string[]} problems the errors the page has thrown so far, and will throw
+   */
   constructor(page, problems) {
     this.page = page;
     this.problems = problems;
+    /** @type {string[]} */
     this.lateRequests = [];
   }
 
   // From now on every request the page makes is noted: there should be none.
   watchRequests() {
-    this.page.on('request', (request) => this.lateRequests.push(request.url()));
+    this.page.on('request', (/** @type {Request} */ request) =>
+      this.lateRequests.push(request.url()),
+    );
   }
 
+  /** @param {string} file */
   async openSavedGame(file) {
     await this.page.setInputFiles('#file-input', file);
   }
 
   // Opens `file` and goes past the title picture to the main menu; requests are watched from
   // there on.
+  /** @param {string} file */
   async openAtMenu(file) {
     await this.openSavedGame(file);
     await this.idle();
@@ -112,15 +151,17 @@ export class EditorPage {
 
   // Keys as Playwright names them ('Enter', 'F1', 'ArrowRight', 'a'), each pressed and left
   // to the program before the next.
+  /** @param {string[]} keys */
   async press(...keys) {
     for (const key of keys) {
-      const before = await this.page.evaluate(() => window.v5inputs);
+      const sent = await this.page.evaluate(() => window.v5inputs);
       await this.page.keyboard.press(key);
-      await this.page.waitForFunction((count) => window.v5inputs > count, before);
+      await this.page.waitForFunction((count) => window.v5inputs > count, sent);
       await this.idle();
     }
   }
 
+  /** @param {string} text */
   async type(text) {
     for (const character of text) await this.press(character);
   }
@@ -129,21 +170,31 @@ export class EditorPage {
   async rows() {
     return this.page.evaluate(() => {
       const buffer = window.v5page.terminal.buffer.active;
+      // The screen's 25 rows are all there.
       return Array.from({ length: 25 }, (_, row) =>
-        buffer.getLine(buffer.viewportY + row).translateToString(false, 0, 80),
+        /** @type {IBufferLine} */ (buffer.getLine(buffer.viewportY + row)).translateToString(
+          false,
+          0,
+          80,
+        ),
       );
     });
   }
 
   // The cells of one row (1-based, as the program counts): glyph, colours as 0xRRGGBB, blink.
+  /**
+   * @param {number} row
+   * @param {number} [from]
+   * @param {number} [to]
+   */
   async cells(row, from = 1, to = 80) {
     return this.page.evaluate(
       ([rowIndex, first, last]) => {
         const buffer = window.v5page.terminal.buffer.active;
-        const line = buffer.getLine(buffer.viewportY + rowIndex - 1);
+        const line = /** @type {IBufferLine} */ (buffer.getLine(buffer.viewportY + rowIndex - 1));
         const cells = [];
         for (let column = first; column <= last; column += 1) {
-          const cell = line.getCell(column - 1);
+          const cell = /** @type {IBufferCell} */ (line.getCell(column - 1));
           cells.push({
             glyph: cell.getChars() || ' ',
             fg: cell.isFgRGB() ? cell.getFgColor() : null,
@@ -171,8 +222,9 @@ export class EditorPage {
   // The canvas as 0xRRGGBB values, and where it stands on the page.
   async picture() {
     return this.page.evaluate(() => {
-      const canvas = document.getElementById('picture');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById('picture'));
+      const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
       const pixels = [];
       for (let i = 0; i < data.length; i += 4) {
         pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
@@ -182,10 +234,12 @@ export class EditorPage {
     });
   }
 
+  // The status line's text (the page has one from the start).
   async status() {
-    return this.page.textContent('#status');
+    return /** @type {string} */ (await this.page.textContent('#status'));
   }
 
+  /** @param {string} name */
   async screenshot(name) {
     await this.page.screenshot({ path: path.join(settings.artefacts, name) });
   }

@@ -1,3 +1,4 @@
+// @ts-check
 // Debian's Chromium (or the one on PATH, or CHROMIUM), headless, driven by Playwright from the
 // npm packages that `make web` installs; no browser is downloaded.
 import { execFileSync } from 'node:child_process';
@@ -19,7 +20,12 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
+/**
+ * @param {string} npmDir the folder whose node_modules holds playwright-core
+ * @returns {Promise<import('playwright-core').Browser>}
+ */
 export async function launchChromium(npmDir) {
+  /** @type {typeof import('playwright-core')} */
   const { chromium } = createRequire(path.join(npmDir, 'node_modules', '/'))('playwright-core');
   return chromium.launch({
     executablePath: chromiumPath(),

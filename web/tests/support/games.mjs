@@ -1,3 +1,4 @@
+// @ts-check
 // The saved games and title pictures the browser tests work on, and the bytes they expect.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -11,6 +12,7 @@ export function scratchDirectory() {
 }
 
 // The project's demo game, whose bytes the screens do not interpret are not all zero.
+/** @param {string} directory */
 export function demoGame(directory) {
   const file = path.join(directory, 'saved.gam');
   execFileSync(settings.demoSaveTool, [file]);
@@ -18,6 +20,10 @@ export function demoGame(directory) {
 }
 
 // The bytes a save should write: the game changed by v5save's assignments.
+/**
+ * @param {string} game
+ * @param {string[]} assignments
+ */
 export function expectedAfter(game, assignments) {
   const copy = path.join(path.dirname(game), 'expected.gam');
   writeFileSync(copy, readFileSync(game));
@@ -34,6 +40,7 @@ export const kCga = [
 // The four-colour mode's memory as pixels: even rows from 0, odd rows from 8192, 80 bytes a
 // row, the leftmost pixel in the two high bits; black, green, red and brown.
 const kTitleColours = [0x000000, 0x00aa00, 0xaa0000, 0xaa5500];
+/** @param {Uint8Array} bytes */
 export function titlePixels(bytes) {
   const pixels = [];
   for (let y = 0; y < 200; y += 1) {
