@@ -58,16 +58,9 @@ inline bool NoLocksKept(int error) {
   return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// What separates the parts of a path.
-#ifdef _WIN32
-inline constexpr const char* kPathSeparators = "/\\";
-#else
-inline constexpr const char* kPathSeparators = "/";
-#endif
-
 // The directory that holds `path` ("." for a bare name) and the last part of the path.
-std::string DirectoryOf(const std::string& path);
-std::string NameOf(const std::string& path);
+std::string DirectoryOf(const FileSystem& files, const std::string& path);
+std::string NameOf(const FileSystem& files, const std::string& path);
 
 // A file without any write permission is what DOS called read-only; the system may still
 // let a privileged user write it, but the editor refuses it as it always did.

@@ -285,10 +285,10 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
 }
 
 void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target) {
-  const std::string name = NameOf(target);
+  const std::string name = NameOf(files, target);
   const std::string prefix = TemporaryPrefixFor(name);
   std::vector<std::string> names;
-  if (files.ListDirectory(DirectoryOf(target).c_str(), names) != 0) return;
+  if (files.ListDirectory(DirectoryOf(files, target).c_str(), names) != 0) return;
   for (const std::string& entry : names) {
     if (!entry.starts_with(prefix) || entry.size() == prefix.size()) continue;
     const std::string path = target + entry.substr(name.size());

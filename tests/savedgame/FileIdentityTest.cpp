@@ -148,7 +148,7 @@ TEST_F(FileIdentityTest, WhereTheIdentityCannotBeGivenTheFileIsWrittenInPlace) {
     game.Gems = 9;
     files.FailFromNow(c.operation, EPERM);
     SaveSavedGame(game, file);
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     EXPECT_EQ(StatusOf("saved.gam").st_ino, before);
     EXPECT_EQ(dir.ReadFile("saved.gam"), Edited());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});

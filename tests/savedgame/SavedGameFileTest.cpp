@@ -86,7 +86,7 @@ TEST_F(SavedGameFileTest, LongerFileKeepsEveryByteAfterTheFirst4192) {
     game.Gold = 1234;
     if (inPlace) files.FailFromNow(Operation::kOpen, EACCES);  // no file beside it
     SaveSavedGame(game, file);
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     std::vector<uint8_t> expected = bytes;
     expected[0x204] = 0xD2, expected[0x205] = 0x04;
     EXPECT_EQ(dir.ReadFile("saved.gam"), expected) << (inPlace ? "in place" : "replaced");
@@ -215,7 +215,7 @@ TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
     game.Food = 1234;
     files.FailFromNow(operation, systemError);
     const RunTimeError error = SaveFailure();
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     EXPECT_EQ(error.left, left);
     const std::vector<uint8_t> now = dir.ReadFile("saved.gam");
     EXPECT_EQ(now.size(), bytes.size());

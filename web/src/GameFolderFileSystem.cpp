@@ -43,7 +43,8 @@ int FailWith(OpenFile& file) {
 GameFolderFileSystem::GameFolderFileSystem(FileSystem& local, UserFiles& user,
                                            std::string directory,
                                            std::map<std::string, std::string> standIns)
-    : local_(local),
+    : ForwardingFileSystem(local),
+      local_(local),
       user_(user),
       directory_(std::move(directory)),
       standIns_(std::move(standIns)) {}

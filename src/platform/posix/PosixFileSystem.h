@@ -4,7 +4,8 @@
 
 namespace v5 {
 
-// The real files of the machine.
+// The real files of a POSIX machine. kOpenNonBlocking and kOpenNoFollow are O_NONBLOCK and
+// O_NOFOLLOW; every descriptor is closed on exec.
 class PosixFileSystem : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode = 0) override;
@@ -29,6 +30,7 @@ class PosixFileSystem : public FileSystem {
   int LockHolder(int fd) override;
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  const char* PathSeparators() const override;
 };
 
 }  // namespace v5

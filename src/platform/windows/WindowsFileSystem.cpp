@@ -63,6 +63,10 @@ bool NotSupported(DWORD error) {
          error == ERROR_INVALID_PARAMETER || error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
+static_assert(((kOpenNonBlocking | kOpenNoFollow) &
+               (O_RDONLY | O_WRONLY | O_RDWR | O_CREAT | O_EXCL | O_TRUNC)) == 0,
+              "the program's own open flags are none of the C library's");
+
 DWORD AccessFor(int flags) {
   switch (flags & (O_RDONLY | O_WRONLY | O_RDWR)) {
     case O_WRONLY:
@@ -478,6 +482,10 @@ int WindowsFileSystem::ListDirectory(const char* path, std::vector<std::string>&
   }
   ::FindClose(search);
   return error == ERROR_NO_MORE_FILES ? 0 : FailWith(error, WindowsCall::kRead);
+}
+
+const char* WindowsFileSystem::PathSeparators() const {
+  return "/\\";
 }
 
 }  // namespace v5

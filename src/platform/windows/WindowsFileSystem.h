@@ -28,7 +28,9 @@ class WindowsFileSystem : public FileSystem {
   WindowsFileSystem(const WindowsFileSystem&) = delete;
   WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
 
-  // O_CREAT with O_EXCL never follows a symbolic link, as on POSIX systems.
+  // O_CREAT with O_EXCL never follows a symbolic link, as on POSIX systems. kOpenNonBlocking
+  // means nothing here: no file in a folder blocks an open. Nor does kOpenNoFollow: the one
+  // open that must not follow a link creates the file.
   int Open(const char* path, int flags, mode_t mode = 0) override;
   ssize_t Read(int fd, void* data, size_t size) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
@@ -75,6 +77,8 @@ class WindowsFileSystem : public FileSystem {
   // volume keeps of it, its name too.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Windows takes both '\\' and '/'.
+  const char* PathSeparators() const override;
 
  private:
   struct Descriptor {
