@@ -20,6 +20,20 @@ constexpr int kTemporaryNameAttempts = 100;
 constexpr std::string_view kAttributesNotKept[] = {"security.capability", "security.ima",
                                                    "security.evm"};
 
+// The mode bits that grant privileges to whoever runs the file. Set-group-ID without group
+// execute marks a file for mandatory locking instead, and stays.
+constexpr mode_t kSetUserId = 04000;
+constexpr mode_t kSetGroupId = 02000;
+constexpr mode_t kGroupExecute = 0010;
+
+// The mode a file keeps when it is written over: the system drops the privileges for any writer
+// but a privileged one, since they would now vouch for bytes that another wrote.
+mode_t WithoutPrivileges(mode_t mode) {
+  mode_t kept = mode & 07777 & ~kSetUserId;
+  if (mode & kGroupExecute) kept &= ~kSetGroupId;
+  return kept;
+}
+
 std::string TemporaryPrefixFor(const std::string& target) {
   return target + ".v5tmp.";
 }
@@ -232,8 +246,14 @@ class Writer {
   // The bytes go over the old ones from the start; a failure part of the way never leaves the
   // file shorter than before. Without a tail to keep, the file is cut behind them only once
   // they are all there.
+  // The privileges go before the first new byte, as the system drops them for a writer who has
+  // none, so that a privileged user's save drops them too.
   OpenFile WriteInPlace() {
     const int fd = r_.model;
+    const mode_t kept = WithoutPrivileges(model_.st_mode);
+    if (kept != (model_.st_mode & 07777) && files_.ChangeMode(fd, kept) != 0) {
+      Fail(FileStep::kWrite, errno);
+    }
     if (files_.Seek(fd, 0) != 0) Fail(FileStep::kWrite, errno);
     WriteAll(fd, r_.bytes, FileLeft::kMixed);
     if (!r_.keepTail && files_.Truncate(fd, static_cast<off_t>(r_.bytes.size())) != 0) {

@@ -31,7 +31,9 @@ struct Replacement {
   // The model is the file under `target`, and is written over in place from its first byte
   // where a replacement would not be the same file to its users: where its owner, group or
   // extended attributes cannot be kept, where it has other names (hard links) that a rename
-  // would leave with the old bytes, or where no file can be created or renamed beside it.
+  // would leave with the old bytes, or where no file can be created or renamed beside it. It
+  // then loses its set-user-ID bit, and its set-group-ID bit where the group may execute it, as
+  // any writer without privileges makes the system drop them.
   bool mayWriteInPlace = false;
   // Where it may, writes the model in place at once: an earlier replacement had to (see
   // EditedFile).

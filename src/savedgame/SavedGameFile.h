@@ -18,7 +18,8 @@ inline constexpr const char* kSavedGameFileName = "saved.gam";
 // planted later in its place is never followed, but replaced. A save never leaves a half
 // written file behind: see ReplaceFile. It keeps the file's owner, group, mode (without the
 // set-user-ID, set-group-ID and sticky bits) and extended attributes, or where that cannot be
-// had writes the file in place; it keeps every byte after the first 4192.
+// had writes the file in place, which drops its set-user-ID and set-group-ID bits as any other
+// writer would; it keeps every byte after the first 4192.
 class EditedFile {
  public:
   EditedFile(FileSystem& files, std::string path);

@@ -98,6 +98,28 @@ TEST_F(FileIdentityTest, AFileWithOtherNamesIsWrittenInPlace) {
   EXPECT_EQ(dir.ReadFile("other-name.gam"), Edited());
 }
 
+// Written in place, the file loses the privileges that its old bytes had, as the system takes
+// them from a file that anyone but a privileged user writes: a privileged save does the same.
+// Set-group-ID without group execute marks mandatory locking, not a privilege, and stays.
+TEST_F(FileIdentityTest, AFileWrittenInPlaceLosesSetUserAndGroupId) {
+  for (auto [mode, kept] : {std::pair<mode_t, mode_t>{06755, 0755},
+                            {04711, 0711},
+                            {02745, 02745},
+                            {02775, 0775},
+                            {01666, 01666}}) {
+    dir.WriteFile("saved.gam", bytes);
+    std::filesystem::remove("other-name.gam");
+    ASSERT_EQ(::link("saved.gam", "other-name.gam"), 0);
+    ASSERT_EQ(::chmod("saved.gam", mode), 0);
+    const ino_t before = StatusOf("saved.gam").st_ino;
+    LoadEditAndSave();
+    const struct stat after = StatusOf("other-name.gam");
+    EXPECT_EQ(after.st_ino, before) << "written in place";
+    EXPECT_EQ(after.st_mode & 07777, kept) << std::oct << mode;
+    EXPECT_EQ(dir.ReadFile("other-name.gam"), Edited());
+  }
+}
+
 // An ordinary user who may write another user's saved game, in a directory they may write, must
 // not end up owning it: the file is written in place and stays its owner's.
 TEST_F(FileIdentityTest, AFileOfAnotherUserIsWrittenInPlaceByAnOrdinaryUser) {
