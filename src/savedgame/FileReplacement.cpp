@@ -139,6 +139,11 @@ class Writer {
     }
     if (r_.mayWriteInPlace && (r_.writeInPlace || model_.st_nlink > 1)) return WriteInPlace();
 
+    // A file created in an append-only directory could be neither renamed nor removed.
+    if (files_.IsAppendOnlyDirectory(DirectoryOf(files_, r_.target).c_str())) {
+      if (r_.mayWriteInPlace) return WriteInPlace();
+      Fail(FileStep::kCreate, EPERM);
+    }
     RemoveStaleTemporaryFiles(files_, r_.target);
     std::string path;
     const int fd = CreateTemporaryFile(files_, r_.target, path);

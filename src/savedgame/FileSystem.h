@@ -84,6 +84,10 @@ class FileSystem {
   virtual int FlushDirectoryOf(const char* path) = 0;
   // The names in a directory, without "." and "..".
   virtual int ListDirectory(const char* path, std::vector<std::string>& names) = 0;
+  // Whether the directory takes new names but lets none be removed or renamed (append-only), so
+  // that a file created in it stays for good. False where the system has no such directories
+  // or cannot tell.
+  virtual bool IsAppendOnlyDirectory(const char* path) = 0;
 
   // The characters that separate the parts of a path.
   virtual const char* PathSeparators() const = 0;

@@ -31,11 +31,13 @@ enum class FileCall {
   kLockHolder,
   kFlushDirectory,
   kListDirectory,
+  kIsAppendOnlyDirectory,
 };
 
 // A file system that hands every call on to another: one that changes how some calls go
 // overrides those alone. Before each call is handed on, Refuses says whether it fails here
-// instead, as the call fails (ResolveLinks with an empty path, LockHolder with 0), with the
+// instead, as the call fails (ResolveLinks with an empty path, LockHolder with 0,
+// IsAppendOnlyDirectory with false), with the
 // errno that Refuses set. By default nothing is refused.
 class ForwardingFileSystem : public FileSystem {
  public:
@@ -100,6 +102,9 @@ class ForwardingFileSystem : public FileSystem {
   }
   int ListDirectory(const char* path, std::vector<std::string>& names) override {
     return Refuses(FileCall::kListDirectory) ? -1 : next_.ListDirectory(path, names);
+  }
+  bool IsAppendOnlyDirectory(const char* path) override {
+    return !Refuses(FileCall::kIsAppendOnlyDirectory) && next_.IsAppendOnlyDirectory(path);
   }
   const char* PathSeparators() const override { return next_.PathSeparators(); }
 

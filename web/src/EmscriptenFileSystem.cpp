@@ -143,6 +143,10 @@ int EmscriptenFileSystem::ListDirectory(const char* path, std::vector<std::strin
   return savedErrno == 0 ? 0 : -1;
 }
 
+bool EmscriptenFileSystem::IsAppendOnlyDirectory(const char*) {
+  return false;
+}
+
 const char* EmscriptenFileSystem::PathSeparators() const {
   return "/";
 }

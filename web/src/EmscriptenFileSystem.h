@@ -38,6 +38,8 @@ class EmscriptenFileSystem : public FileSystem {
   // Memory keeps every change as soon as it is made: 0.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Memory has no append-only directories: false.
+  bool IsAppendOnlyDirectory(const char* path) override;
   const char* PathSeparators() const override;
 };
 

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -205,6 +207,19 @@ int PosixFileSystem::ListDirectory(const char* path, std::vector<std::string>& n
   ::closedir(directory);
   errno = savedErrno;
   return savedErrno == 0 ? 0 : -1;
+}
+
+bool PosixFileSystem::IsAppendOnlyDirectory(const char* path) {
+  const int fd = Retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return false;
+  // The call's argument is an int, whatever its name says; a file system without these
+  // attributes refuses it.
+  int flags = 0;
+  const bool appendOnly = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
+  const int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return appendOnly;
 }
 
 const char* PosixFileSystem::PathSeparators() const {

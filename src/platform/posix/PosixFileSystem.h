@@ -30,6 +30,8 @@ class PosixFileSystem : public FileSystem {
   int LockHolder(int fd) override;
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // The append-only flag of Linux's file attributes (chattr +a).
+  bool IsAppendOnlyDirectory(const char* path) override;
   const char* PathSeparators() const override;
 };
 

@@ -484,6 +484,10 @@ int WindowsFileSystem::ListDirectory(const char* path, std::vector<std::string>&
   return error == ERROR_NO_MORE_FILES ? 0 : FailWith(error, WindowsCall::kRead);
 }
 
+bool WindowsFileSystem::IsAppendOnlyDirectory(const char*) {
+  return false;
+}
+
 const char* WindowsFileSystem::PathSeparators() const {
   return "/\\";
 }

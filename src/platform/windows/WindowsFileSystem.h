@@ -77,6 +77,8 @@ class WindowsFileSystem : public FileSystem {
   // volume keeps of it, its name too.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Windows has no append-only directories: false.
+  bool IsAppendOnlyDirectory(const char* path) override;
   // Windows takes both '\\' and '/'.
   const char* PathSeparators() const override;
 
