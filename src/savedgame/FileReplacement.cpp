@@ -38,10 +38,17 @@ std::string TemporaryPrefixFor(const std::string& target) {
   return target + ".v5tmp.";
 }
 
+constexpr size_t kSuffixDigits = 16;
+
+bool IsTemporarySuffix(std::string_view suffix) {
+  return suffix.size() == kSuffixDigits &&
+         suffix.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::string RandomSuffix() {
   std::random_device device;
   const uint64_t value = static_cast<uint64_t>(device()) << 32 | device();
-  char text[17];
+  char text[kSuffixDigits + 1];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
 }
@@ -144,7 +151,8 @@ class Writer {
       if (r_.mayWriteInPlace) return WriteInPlace();
       Fail(FileStep::kCreate, EPERM);
     }
-    RemoveStaleTemporaryFiles(files_, r_.target);
+    RemoveStaleTemporaryFiles(files_, r_.target,
+                              r_.model >= 0 ? model_.st_uid : files_.CurrentUser());
     std::string path;
     const int fd = CreateTemporaryFile(files_, r_.target, path);
     if (fd < 0) {
@@ -309,18 +317,23 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
   }
 }
 
-void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target) {
+void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target, OwnerId owner) {
   const std::string name = NameOf(files, target);
   const std::string prefix = TemporaryPrefixFor(name);
+  const OwnerId user = files.CurrentUser();
   std::vector<std::string> names;
   if (files.ListDirectory(DirectoryOf(files, target).c_str(), names) != 0) return;
   for (const std::string& entry : names) {
-    if (!entry.starts_with(prefix) || entry.size() == prefix.size()) continue;
+    if (!entry.starts_with(prefix) ||
+        !IsTemporarySuffix(std::string_view(entry).substr(prefix.size()))) {
+      continue;
+    }
     const std::string path = target + entry.substr(name.size());
     OpenFile file(files, files.Open(path.c_str(), O_RDONLY | kOpenNoFollow | kOpenNonBlocking));
     if (file.fd() < 0) continue;
     struct stat opened {};
     if (files.Stat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    if (opened.st_uid != user && opened.st_uid != owner) continue;
     // Its writer holds the lock from its creation to its rename: a lock granted means that no
     // living process is writing it.
     if (files.Lock(file.fd()) != 0) continue;

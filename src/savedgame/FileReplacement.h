@@ -61,8 +61,11 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
 std::string NewTemporaryName(const std::string& target);
 
 // Removes the temporary files that a save of `target` left behind when its process ended
-// before the rename (killed, or the machine stopped): those that no living process holds
-// locked. Best effort: what cannot be looked at or removed stays.
-void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target);
+// before the rename (killed, or the machine stopped): regular files of exactly the name that
+// NewTemporaryName makes, that belong to the user who runs the program or to `owner` (the
+// target's owner, whom a save gives its new file), and that no living process holds locked.
+// Nothing else is touched, whoever runs it. Best effort: what cannot be looked at or removed
+// stays.
+void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target, OwnerId owner);
 
 }  // namespace v5

@@ -89,6 +89,8 @@ class FileSystem {
   // or cannot tell.
   virtual bool IsAppendOnlyDirectory(const char* path) = 0;
 
+  // The user the program runs as, who owns the files it creates; 0 on a system without owners.
+  virtual OwnerId CurrentUser() const = 0;
   // The characters that separate the parts of a path.
   virtual const char* PathSeparators() const = 0;
 };

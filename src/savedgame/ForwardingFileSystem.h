@@ -106,6 +106,7 @@ class ForwardingFileSystem : public FileSystem {
   bool IsAppendOnlyDirectory(const char* path) override {
     return !Refuses(FileCall::kIsAppendOnlyDirectory) && next_.IsAppendOnlyDirectory(path);
   }
+  OwnerId CurrentUser() const override { return next_.CurrentUser(); }
   const char* PathSeparators() const override { return next_.PathSeparators(); }
 
  protected:

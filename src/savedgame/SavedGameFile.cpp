@@ -52,7 +52,7 @@ void EditedFile::Load(SavedGameBuffer& buffer) {
     inPlace_ = false;
     saved_ = false;
     const int previous = loadedAlready ? file.Release() : std::exchange(fd_, file.Release());
-    RemoveStaleTemporaryFiles(files_, resolved_);
+    RemoveStaleTemporaryFiles(files_, resolved_, opened.st_uid);
     if (previous >= 0 && files_.Close(previous) != 0) {
       FailFileOperation(kLoad, FileStep::kClose, errno);
     }

@@ -149,6 +149,37 @@ TEST_F(FileIdentityTest, AFileOfAnotherUserIsWrittenInPlaceByAnOrdinaryUser) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+// Run by a privileged user in a folder that others share, the clean-up of stale temporary files
+// removes only what a save of this file could have left: files of the program's user or of the
+// saved game's owner, never another user's, even of a temporary file's name.
+TEST_F(FileIdentityTest, StaleTemporaryFilesOfOtherUsersStay) {
+  if (!test::CanActAsOtherUsers()) GTEST_SKIP() << "only a privileged user can give a file away";
+  const uid_t me = ::geteuid();
+  struct Case {
+    const char* name;
+    uid_t fileOwner;
+    uid_t gameOwner;
+    bool removed;
+  };
+  for (const Case& c :
+       {Case{"saved.gam.v5tmp.notes", test::kOtherUser, me, false},
+        Case{"saved.gam.v5tmp.0123456789abcdef", test::kOtherUser, me, false},
+        Case{"saved.gam.v5tmp.0123456789abcdef", me, me, true},
+        Case{"saved.gam.v5tmp.0123456789abcdef", test::kOtherUser, test::kOtherUser, true},
+        Case{"saved.gam.v5tmp.0123456789abcdef", me, test::kOtherUser, true}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ASSERT_EQ(::chown("saved.gam", c.gameOwner, test::kOtherGroup), 0);
+    dir.WriteFile(c.name, {1, 2, 3});
+    ASSERT_EQ(::chown(c.name, c.fileOwner, test::kOtherGroup), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    EditedFile loaded(files, kSavedGameFileName);
+    LoadSavedGame(game, loaded);
+    EXPECT_NE(std::filesystem::exists(c.name), c.removed)
+        << c.name << " of " << c.fileOwner << ", saved.gam of " << c.gameOwner;
+    std::filesystem::remove(c.name);
+  }
+}
+
 // Where the system refuses to give the new file the old one's identity, or to tell what it is,
 // the old file is written in place and keeps it.
 TEST_F(FileIdentityTest, WhereTheIdentityCannotBeGivenTheFileIsWrittenInPlace) {

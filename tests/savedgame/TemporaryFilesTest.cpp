@@ -73,10 +73,13 @@ TEST_F(TemporaryFilesTest, NamesAreRandomAndATakenOneIsPassedOver) {
 }
 
 // A save killed before its rename leaves its temporary file; the next load removes it, but none
-// that a living save holds, and nothing that is not such a file.
+// that a living save holds, and nothing that is not such a file: no other name, however like
+// the program's it is, no link and no folder.
 TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
   dir.WriteFile("saved.gam.v5tmp.0123456789abcdef", {1, 2, 3});
   dir.WriteFile("saved.gam.v5tmp.1", {4});
+  dir.WriteFile("saved.gam.v5tmp.ABCDEF0123456789", {4});
+  dir.WriteFile("saved.gam.v5tmp.0123456789abcdef0", {4});
   dir.WriteFile("victim", {5});
   if (test::kCanMakeSymbolicLinks) {
     std::filesystem::create_symlink("victim", "saved.gam.v5tmp.link");
@@ -94,6 +97,9 @@ TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
   other.Close(living);
   std::vector<std::string> kept = {"other.gam.v5tmp.0123456789abcdef",
                                    "saved.gam",
+                                   "saved.gam.v5tmp.0123456789abcdef0",
+                                   "saved.gam.v5tmp.1",
+                                   "saved.gam.v5tmp.ABCDEF0123456789",
                                    "saved.gam.v5tmp.fedcba9876543210",
                                    "saved.gam.v5tmp.folder",
                                    "saved.gam.v5tmp.link",

@@ -147,6 +147,10 @@ bool EmscriptenFileSystem::IsAppendOnlyDirectory(const char*) {
   return false;
 }
 
+OwnerId EmscriptenFileSystem::CurrentUser() const {
+  return 0;
+}
+
 const char* EmscriptenFileSystem::PathSeparators() const {
   return "/";
 }

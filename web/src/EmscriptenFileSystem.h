@@ -40,6 +40,8 @@ class EmscriptenFileSystem : public FileSystem {
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
   // Memory has no append-only directories: false.
   bool IsAppendOnlyDirectory(const char* path) override;
+  // The one user, who owns every file: 0, as the files say.
+  OwnerId CurrentUser() const override;
   const char* PathSeparators() const override;
 };
 

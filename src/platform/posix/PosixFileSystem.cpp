@@ -222,6 +222,10 @@ bool PosixFileSystem::IsAppendOnlyDirectory(const char* path) {
   return appendOnly;
 }
 
+OwnerId PosixFileSystem::CurrentUser() const {
+  return ::geteuid();
+}
+
 const char* PosixFileSystem::PathSeparators() const {
   return "/";
 }

@@ -32,6 +32,7 @@ class PosixFileSystem : public FileSystem {
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
   // The append-only flag of Linux's file attributes (chattr +a).
   bool IsAppendOnlyDirectory(const char* path) override;
+  OwnerId CurrentUser() const override;
   const char* PathSeparators() const override;
 };
 

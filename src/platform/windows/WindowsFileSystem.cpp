@@ -488,6 +488,10 @@ bool WindowsFileSystem::IsAppendOnlyDirectory(const char*) {
   return false;
 }
 
+OwnerId WindowsFileSystem::CurrentUser() const {
+  return 0;
+}
+
 const char* WindowsFileSystem::PathSeparators() const {
   return "/\\";
 }

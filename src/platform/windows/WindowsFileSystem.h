@@ -79,6 +79,8 @@ class WindowsFileSystem : public FileSystem {
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
   // Windows has no append-only directories: false.
   bool IsAppendOnlyDirectory(const char* path) override;
+  // There are no owners: 0, as every file has.
+  OwnerId CurrentUser() const override;
   // Windows takes both '\\' and '/'.
   const char* PathSeparators() const override;
 
