@@ -40,6 +40,31 @@ class OpenFile {
   int fd_;
 };
 
+// A directory that FileSystem::OpenDirectory opened, closed when this goes or takes another.
+class HeldDirectory {
+ public:
+  HeldDirectory(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+  HeldDirectory(HeldDirectory&& other) noexcept
+      : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
+  HeldDirectory& operator=(HeldDirectory&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      files_ = other.files_;
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~HeldDirectory() { Reset(); }
+  int fd() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) files_->CloseDirectory(std::exchange(fd_, -1));
+  }
+
+ private:
+  FileSystem* files_;
+  int fd_;
+};
+
 [[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError,
                                     FileLeft left = FileLeft::kAsItWas);
 

@@ -84,6 +84,15 @@ class FileSystem {
   virtual int FlushDirectoryOf(const char* path) = 0;
   // The names in a directory, without "." and "..".
   virtual int ListDirectory(const char* path, std::vector<std::string>& names) = 0;
+  // Opens the directory at `path`, following symbolic links, and keeps it until CloseDirectory:
+  // PathInDirectory then reaches names in this directory, whatever becomes of the path. -1 with
+  // errno set on failure.
+  virtual int OpenDirectory(const char* path) = 0;
+  virtual int CloseDirectory(int directory) = 0;
+  // A path to `name` in the directory that OpenDirectory opened, for the calls that take paths:
+  // it leads there even once the directory has been moved and its old path made a symbolic link
+  // to another. Empty with errno set where the directory cannot be reached any more.
+  virtual std::string PathInDirectory(int directory, const std::string& name) = 0;
   // Whether the directory takes new names but lets none be removed or renamed (append-only), so
   // that a file created in it stays for good. False where the system has no such directories
   // or cannot tell.

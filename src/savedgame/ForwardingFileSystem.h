@@ -31,14 +31,17 @@ enum class FileCall {
   kLockHolder,
   kFlushDirectory,
   kListDirectory,
+  kOpenDirectory,
+  kCloseDirectory,
+  kPathInDirectory,
   kIsAppendOnlyDirectory,
 };
 
 // A file system that hands every call on to another: one that changes how some calls go
 // overrides those alone. Before each call is handed on, Refuses says whether it fails here
-// instead, as the call fails (ResolveLinks with an empty path, LockHolder with 0,
-// IsAppendOnlyDirectory with false), with the
-// errno that Refuses set. By default nothing is refused.
+// instead, with the errno that Refuses set: as the call fails (ResolveLinks and PathInDirectory
+// with an empty path, LockHolder with 0, IsAppendOnlyDirectory with false). By default nothing
+// is refused.
 class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& next) : next_(next) {}
@@ -102,6 +105,16 @@ class ForwardingFileSystem : public FileSystem {
   }
   int ListDirectory(const char* path, std::vector<std::string>& names) override {
     return Refuses(FileCall::kListDirectory) ? -1 : next_.ListDirectory(path, names);
+  }
+  int OpenDirectory(const char* path) override {
+    return Refuses(FileCall::kOpenDirectory) ? -1 : next_.OpenDirectory(path);
+  }
+  int CloseDirectory(int directory) override {
+    return Refuses(FileCall::kCloseDirectory) ? -1 : next_.CloseDirectory(directory);
+  }
+  std::string PathInDirectory(int directory, const std::string& name) override {
+    return Refuses(FileCall::kPathInDirectory) ? std::string()
+                                               : next_.PathInDirectory(directory, name);
   }
   bool IsAppendOnlyDirectory(const char* path) override {
     return !Refuses(FileCall::kIsAppendOnlyDirectory) && next_.IsAppendOnlyDirectory(path);

@@ -143,6 +143,26 @@ int EmscriptenFileSystem::ListDirectory(const char* path, std::vector<std::strin
   return savedErrno == 0 ? 0 : -1;
 }
 
+int EmscriptenFileSystem::OpenDirectory(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) directories_[fd] = path;
+  return fd;
+}
+
+int EmscriptenFileSystem::CloseDirectory(int directory) {
+  directories_.erase(directory);
+  return ::close(directory);
+}
+
+std::string EmscriptenFileSystem::PathInDirectory(int directory, const std::string& name) {
+  const auto opened = directories_.find(directory);
+  if (opened == directories_.end()) {
+    errno = EBADF;
+    return {};
+  }
+  return opened->second + "/" + name;
+}
+
 bool EmscriptenFileSystem::IsAppendOnlyDirectory(const char*) {
   return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,18 @@ class EmscriptenFileSystem : public FileSystem {
   // Memory keeps every change as soon as it is made: 0.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // The directory's path: the page's directories are its own, and nobody else moves them.
+  int OpenDirectory(const char* path) override;
+  int CloseDirectory(int directory) override;
+  std::string PathInDirectory(int directory, const std::string& name) override;
   // Memory has no append-only directories: false.
   bool IsAppendOnlyDirectory(const char* path) override;
   // The one user, who owns every file: 0, as the files say.
   OwnerId CurrentUser() const override;
   const char* PathSeparators() const override;
+
+ private:
+  std::map<int, std::string> directories_;  // the path each directory was opened by
 };
 
 }  // namespace v5

@@ -93,6 +93,23 @@ int GameFolderFileSystem::Rename(const char* from, const char* to) {
   return local_.Rename(from, to);
 }
 
+int GameFolderFileSystem::OpenDirectory(const char* path) {
+  const int directory = local_.OpenDirectory(path);
+  if (directory >= 0 && path == directory_) gameDirectories_.insert(directory);
+  return directory;
+}
+
+int GameFolderFileSystem::CloseDirectory(int directory) {
+  gameDirectories_.erase(directory);
+  return local_.CloseDirectory(directory);
+}
+
+std::string GameFolderFileSystem::PathInDirectory(int directory, const std::string& name) {
+  std::string path = local_.PathInDirectory(directory, name);
+  if (path.empty() || !gameDirectories_.contains(directory)) return path;
+  return directory_ + "/" + name;
+}
+
 int GameFolderFileSystem::ReadLocal(const std::string& path, std::vector<uint8_t>& bytes) {
   OpenFile file(local_, local_.Open(path.c_str(), O_RDONLY));
   if (file.fd() < 0) return -1;

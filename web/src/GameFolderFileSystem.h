@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class GameFolderFileSystem : public ForwardingFileSystem {
   // the rename.
   int Open(const char* path, int flags, mode_t mode = 0) override;
   int Rename(const char* from, const char* to) override;
+  // The game's directory is named by its own path, which Open and Rename know.
+  int OpenDirectory(const char* path) override;
+  int CloseDirectory(int directory) override;
+  std::string PathInDirectory(int directory, const std::string& name) override;
 
  private:
   // The name in the game's directory, or empty for a path elsewhere.
@@ -40,6 +45,7 @@ class GameFolderFileSystem : public ForwardingFileSystem {
   UserFiles& user_;
   std::string directory_;
   std::map<std::string, std::string> standIns_;
+  std::set<int> gameDirectories_;  // the open directories that are the game's
 };
 
 }  // namespace v5

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "savedgame/FileAccess.h"
@@ -207,6 +208,41 @@ int PosixFileSystem::ListDirectory(const char* path, std::vector<std::string>& n
   ::closedir(directory);
   errno = savedErrno;
   return savedErrno == 0 ? 0 : -1;
+}
+
+// Only a place to reach names from, never read: a directory that its user may enter but not list
+// holds a saved game as well as any other.
+int PosixFileSystem::OpenDirectory(const char* path) {
+  const int fd = Retried([&] { return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  if (fd >= 0) directories_[fd] = path;
+  return fd;
+}
+
+int PosixFileSystem::CloseDirectory(int directory) {
+  directories_.erase(directory);
+  return ::close(directory);
+}
+
+std::string PosixFileSystem::PathInDirectory(int directory, const std::string& name) {
+  struct stat held {};
+  if (::fstat(directory, &held) != 0) return {};
+  // The kernel follows this link to the directory that the descriptor holds, not by its path.
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(directory);
+  struct stat reached {};
+  if (::stat(byDescriptor.c_str(), &reached) == 0 && SameFile(reached, held)) {
+    return byDescriptor + "/" + name;
+  }
+  const auto opened = directories_.find(directory);
+  if (opened == directories_.end()) {
+    errno = EBADF;
+    return {};
+  }
+  if (::stat(opened->second.c_str(), &reached) != 0) return {};
+  if (!SameFile(reached, held)) {
+    errno = ENOENT;
+    return {};
+  }
+  return opened->second + "/" + name;
 }
 
 bool PosixFileSystem::IsAppendOnlyDirectory(const char* path) {

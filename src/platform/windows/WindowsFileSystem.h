@@ -77,6 +77,11 @@ class WindowsFileSystem : public FileSystem {
   // volume keeps of it, its name too.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Windows follows no handle back to a path: the path the directory was opened by, while it
+  // still leads to the same directory (its volume and number); ENOENT once it leads elsewhere.
+  int OpenDirectory(const char* path) override;
+  int CloseDirectory(int directory) override;
+  std::string PathInDirectory(int directory, const std::string& name) override;
   // Windows has no append-only directories: false.
   bool IsAppendOnlyDirectory(const char* path) override;
   // There are no owners: 0, as every file has.
@@ -91,7 +96,10 @@ class WindowsFileSystem : public FileSystem {
     // The serial number of the file's volume, as the open found it: a rename keeps a file on its
     // volume, but Wine forgets the number for a handle whose name was renamed.
     unsigned long volume = 0;
+    std::string directory;  // for a directory, the path it was opened by
   };
+  // A new descriptor for the handle.
+  int Add(Descriptor descriptor);
   // The descriptor's entry; null with errno set when it is none.
   Descriptor* Find(int fd);
 
