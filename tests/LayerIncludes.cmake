@@ -66,7 +66,7 @@ foreach(platform posix windows)
 endforeach()
 # The page: its own files and the portable layers; its entry point and v5save's panel wire in
 # the rest.
-check_layer("^([^/]+|${wiring}|platform/posix/PosixFileSystem\\.h)$" FALSE
+check_layer("^([^/]+|${wiring})$" FALSE
             "${SOURCE_DIR}/web/src/main.cpp" "${SOURCE_DIR}/web/src/V5SaveCommand.cpp")
 check_layer("^([^/]+|${portable})$" FALSE "${SOURCE_DIR}/web/src/*.h" "${SOURCE_DIR}/web/src/*.cpp")
 # The tools use the saved game and the console's character tables, never screens or shell.
@@ -76,10 +76,10 @@ check_layer("^([^/]+|savedgame/[^/]+|${console})$" FALSE
             "${SOURCE_DIR}/tools/*/*.h" "${SOURCE_DIR}/tools/*/*.cpp")
 check_layer("^savedgame/[^/]+$" FALSE "${SOURCE_DIR}/assets/*.cpp")
 
-# Nothing outside the platform folders and the page holds a platform's #if.
+# Nothing in src/ outside the platform folders holds a platform's #if.
 file(GLOB_RECURSE sources "${in}/*.h" "${in}/*.cpp")
 foreach(file ${sources})
-  if(file MATCHES "/src/platform/" OR file MATCHES "/savedgame/(FileSystem|FileAccess)\\.h$")
+  if(file MATCHES "/src/platform/")
     continue()
   endif()
   file(STRINGS "${file}" conditions REGEX "^#(if|ifdef|ifndef|elif).*(_WIN32|__EMSCRIPTEN__|__APPLE__)")

@@ -10,14 +10,14 @@ void FailFileOperation(FileRole role, FileStep step, int systemError, FileLeft l
   throw RunTimeError{ErrorNumberFor(systemError, step), role, step, left};
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t separator = path.find_last_of(kPathSeparators);
+std::string DirectoryOf(const FileSystem& files, const std::string& path) {
+  const size_t separator = path.find_last_of(files.PathSeparators());
   if (separator == std::string::npos) return ".";
   return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t separator = path.find_last_of(kPathSeparators);
+std::string NameOf(const FileSystem& files, const std::string& path) {
+  const size_t separator = path.find_last_of(files.PathSeparators());
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 

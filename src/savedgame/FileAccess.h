@@ -40,6 +40,31 @@ class OpenFile {
   int fd_;
 };
 
+// A directory that FileSystem::OpenDirectory opened, closed when this goes or takes another.
+class HeldDirectory {
+ public:
+  HeldDirectory(FileSystem& files, int fd) : files_(&files), fd_(fd) {}
+  HeldDirectory(HeldDirectory&& other) noexcept
+      : files_(other.files_), fd_(std::exchange(other.fd_, -1)) {}
+  HeldDirectory& operator=(HeldDirectory&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      files_ = other.files_;
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~HeldDirectory() { Reset(); }
+  int fd() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) files_->CloseDirectory(std::exchange(fd_, -1));
+  }
+
+ private:
+  FileSystem* files_;
+  int fd_;
+};
+
 [[noreturn]] void FailFileOperation(FileRole role, FileStep step, int systemError,
                                     FileLeft left = FileLeft::kAsItWas);
 
@@ -58,16 +83,9 @@ inline bool NoLocksKept(int error) {
   return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// What separates the parts of a path.
-#ifdef _WIN32
-inline constexpr const char* kPathSeparators = "/\\";
-#else
-inline constexpr const char* kPathSeparators = "/";
-#endif
-
 // The directory that holds `path` ("." for a bare name) and the last part of the path.
-std::string DirectoryOf(const std::string& path);
-std::string NameOf(const std::string& path);
+std::string DirectoryOf(const FileSystem& files, const std::string& path);
+std::string NameOf(const FileSystem& files, const std::string& path);
 
 // A file without any write permission is what DOS called read-only; the system may still
 // let a privileged user write it, but the editor refuses it as it always did.

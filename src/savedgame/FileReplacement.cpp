@@ -20,14 +20,35 @@ constexpr int kTemporaryNameAttempts = 100;
 constexpr std::string_view kAttributesNotKept[] = {"security.capability", "security.ima",
                                                    "security.evm"};
 
+// The mode bits that grant privileges to whoever runs the file. Set-group-ID without group
+// execute marks a file for mandatory locking instead, and stays.
+constexpr mode_t kSetUserId = 04000;
+constexpr mode_t kSetGroupId = 02000;
+constexpr mode_t kGroupExecute = 0010;
+
+// The mode a file keeps when it is written over: the system drops the privileges for any writer
+// but a privileged one, since they would now vouch for bytes that another wrote.
+mode_t WithoutPrivileges(mode_t mode) {
+  mode_t kept = mode & 07777 & ~kSetUserId;
+  if (mode & kGroupExecute) kept &= ~kSetGroupId;
+  return kept;
+}
+
 std::string TemporaryPrefixFor(const std::string& target) {
   return target + ".v5tmp.";
+}
+
+constexpr size_t kSuffixDigits = 16;
+
+bool IsTemporarySuffix(std::string_view suffix) {
+  return suffix.size() == kSuffixDigits &&
+         suffix.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::string RandomSuffix() {
   std::random_device device;
   const uint64_t value = static_cast<uint64_t>(device()) << 32 | device();
-  char text[17];
+  char text[kSuffixDigits + 1];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
   return text;
 }
@@ -125,7 +146,13 @@ class Writer {
     }
     if (r_.mayWriteInPlace && (r_.writeInPlace || model_.st_nlink > 1)) return WriteInPlace();
 
-    RemoveStaleTemporaryFiles(files_, r_.target);
+    // A file created in an append-only directory could be neither renamed nor removed.
+    if (files_.IsAppendOnlyDirectory(DirectoryOf(files_, r_.target).c_str())) {
+      if (r_.mayWriteInPlace) return WriteInPlace();
+      Fail(FileStep::kCreate, EPERM);
+    }
+    RemoveStaleTemporaryFiles(files_, r_.target,
+                              r_.model >= 0 ? model_.st_uid : files_.CurrentUser());
     std::string path;
     const int fd = CreateTemporaryFile(files_, r_.target, path);
     if (fd < 0) {
@@ -232,8 +259,14 @@ class Writer {
   // The bytes go over the old ones from the start; a failure part of the way never leaves the
   // file shorter than before. Without a tail to keep, the file is cut behind them only once
   // they are all there.
+  // The privileges go before the first new byte, as the system drops them for a writer who has
+  // none, so that a privileged user's save drops them too.
   OpenFile WriteInPlace() {
     const int fd = r_.model;
+    const mode_t kept = WithoutPrivileges(model_.st_mode);
+    if (kept != (model_.st_mode & 07777) && files_.ChangeMode(fd, kept) != 0) {
+      Fail(FileStep::kWrite, errno);
+    }
     if (files_.Seek(fd, 0) != 0) Fail(FileStep::kWrite, errno);
     WriteAll(fd, r_.bytes, FileLeft::kMixed);
     if (!r_.keepTail && files_.Truncate(fd, static_cast<off_t>(r_.bytes.size())) != 0) {
@@ -284,18 +317,23 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
   }
 }
 
-void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target) {
-  const std::string name = NameOf(target);
+void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target, OwnerId owner) {
+  const std::string name = NameOf(files, target);
   const std::string prefix = TemporaryPrefixFor(name);
+  const OwnerId user = files.CurrentUser();
   std::vector<std::string> names;
-  if (files.ListDirectory(DirectoryOf(target).c_str(), names) != 0) return;
+  if (files.ListDirectory(DirectoryOf(files, target).c_str(), names) != 0) return;
   for (const std::string& entry : names) {
-    if (!entry.starts_with(prefix) || entry.size() == prefix.size()) continue;
+    if (!entry.starts_with(prefix) ||
+        !IsTemporarySuffix(std::string_view(entry).substr(prefix.size()))) {
+      continue;
+    }
     const std::string path = target + entry.substr(name.size());
     OpenFile file(files, files.Open(path.c_str(), O_RDONLY | kOpenNoFollow | kOpenNonBlocking));
     if (file.fd() < 0) continue;
     struct stat opened {};
     if (files.Stat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    if (opened.st_uid != user && opened.st_uid != owner) continue;
     // Its writer holds the lock from its creation to its rename: a lock granted means that no
     // living process is writing it.
     if (files.Lock(file.fd()) != 0) continue;

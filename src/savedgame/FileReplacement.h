@@ -31,7 +31,9 @@ struct Replacement {
   // The model is the file under `target`, and is written over in place from its first byte
   // where a replacement would not be the same file to its users: where its owner, group or
   // extended attributes cannot be kept, where it has other names (hard links) that a rename
-  // would leave with the old bytes, or where no file can be created or renamed beside it.
+  // would leave with the old bytes, or where no file can be created or renamed beside it. It
+  // then loses its set-user-ID bit, and its set-group-ID bit where the group may execute it, as
+  // any writer without privileges makes the system drop them.
   bool mayWriteInPlace = false;
   // Where it may, writes the model in place at once: an earlier replacement had to (see
   // EditedFile).
@@ -59,8 +61,11 @@ void WriteWholeFile(FileSystem& files, const std::string& path, std::span<const 
 std::string NewTemporaryName(const std::string& target);
 
 // Removes the temporary files that a save of `target` left behind when its process ended
-// before the rename (killed, or the machine stopped): those that no living process holds
-// locked. Best effort: what cannot be looked at or removed stays.
-void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target);
+// before the rename (killed, or the machine stopped): regular files of exactly the name that
+// NewTemporaryName makes, that belong to the user who runs the program or to `owner` (the
+// target's owner, whom a save gives its new file), and that no living process holds locked.
+// Nothing else is touched, whoever runs it. Best effort: what cannot be looked at or removed
+// stays.
+void RemoveStaleTemporaryFiles(FileSystem& files, const std::string& target, OwnerId owner);
 
 }  // namespace v5

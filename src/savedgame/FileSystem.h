@@ -10,36 +10,22 @@
 
 namespace v5 {
 
-// Open flags that not every system's <fcntl.h> has. Where a system lacks one it is 0 and means
-// nothing there: such a system has no FIFOs or devices to block on, or no symbolic links that an
-// open would follow where it matters (on Windows, creating a new file never follows one).
-#ifdef O_NONBLOCK
-inline constexpr int kOpenNonBlocking = O_NONBLOCK;
-#else
-inline constexpr int kOpenNonBlocking = 0;
-#endif
-#ifdef O_NOFOLLOW
-inline constexpr int kOpenNoFollow = O_NOFOLLOW;
-#else
-inline constexpr int kOpenNoFollow = 0;
-#endif
+// Two flags of FileSystem::Open that are the program's own rather than <fcntl.h>'s, since not
+// every system has them: each file system gives them its system's meaning, or none where the
+// system has no such thing (no FIFOs or devices to block on, no symbolic link that the open
+// would follow where it matters). The other flags are <fcntl.h>'s.
+// Not blocking: a FIFO or a device does not wait at the open for its other end.
+inline constexpr int kOpenNonBlocking = 1 << 29;
+// Not following a symbolic link in the last part of the path: the open fails on a link.
+inline constexpr int kOpenNoFollow = 1 << 30;
 
-#if !defined(S_IFLNK) && defined(_WIN32)
-// Windows has symbolic links, but its C library no file type for them: its file system gives
-// them the type that other systems use.
+// The file type in st_mode that StatLink gives a symbolic link: the one POSIX systems use, which
+// a system whose C library names none gives it too.
 inline constexpr mode_t kSymbolicLinkType = 0xA000;
-#endif
 
-// Whether a mode from StatLink is a symbolic link's; never on a system without them.
+// Whether a mode from StatLink is a symbolic link's.
 inline bool IsSymbolicLink(mode_t mode) {
-#ifdef S_ISLNK
-  return S_ISLNK(mode);
-#elif defined(_WIN32)
   return (mode & S_IFMT) == kSymbolicLinkType;
-#else
-  (void)mode;
-  return false;
-#endif
 }
 
 // The owner and group of a file, as struct stat holds them.
@@ -98,6 +84,24 @@ class FileSystem {
   virtual int FlushDirectoryOf(const char* path) = 0;
   // The names in a directory, without "." and "..".
   virtual int ListDirectory(const char* path, std::vector<std::string>& names) = 0;
+  // Opens the directory at `path`, following symbolic links, and keeps it until CloseDirectory:
+  // PathInDirectory then reaches names in this directory, whatever becomes of the path. -1 with
+  // errno set on failure.
+  virtual int OpenDirectory(const char* path) = 0;
+  virtual int CloseDirectory(int directory) = 0;
+  // A path to `name` in the directory that OpenDirectory opened, for the calls that take paths:
+  // it leads there even once the directory has been moved and its old path made a symbolic link
+  // to another. Empty with errno set where the directory cannot be reached any more.
+  virtual std::string PathInDirectory(int directory, const std::string& name) = 0;
+  // Whether the directory takes new names but lets none be removed or renamed (append-only), so
+  // that a file created in it stays for good. False where the system has no such directories
+  // or cannot tell.
+  virtual bool IsAppendOnlyDirectory(const char* path) = 0;
+
+  // The user the program runs as, who owns the files it creates; 0 on a system without owners.
+  virtual OwnerId CurrentUser() const = 0;
+  // The characters that separate the parts of a path.
+  virtual const char* PathSeparators() const = 0;
 };
 
 }  // namespace v5

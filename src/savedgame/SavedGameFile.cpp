@@ -41,18 +41,24 @@ void EditedFile::Load(SavedGameBuffer& buffer) {
       // Where the file system keeps no locks, the file is edited without one.
       if (!NoLocksKept(errno)) FailFileOperation(kLoad, FileStep::kLock, errno);
     }
-    std::string resolved = files_.ResolveLinks(path_.c_str());
+    const std::string resolved = files_.ResolveLinks(path_.c_str());
     if (resolved.empty()) FailFileOperation(kLoad, FileStep::kOpen, errno);
+    HeldDirectory directory(files_, files_.OpenDirectory(DirectoryOf(files_, resolved).c_str()));
+    if (directory.fd() < 0) FailFileOperation(kLoad, FileStep::kOpen, errno);
+    std::string name = NameOf(files_, resolved);
+    const std::string target = files_.PathInDirectory(directory.fd(), name);
+    if (target.empty()) FailFileOperation(kLoad, FileStep::kOpen, errno);
     // Another program may have put a new file in its place while this one waited for the lock.
     struct stat named {};
-    if (files_.StatLink(resolved.c_str(), &named) != 0 || !SameFile(opened, named)) continue;
+    if (files_.StatLink(target.c_str(), &named) != 0 || !SameFile(opened, named)) continue;
 
     ReadStart(files_, file.fd(), kLoad, buffer);
-    resolved_ = std::move(resolved);
+    name_ = std::move(name);
+    directory_ = std::move(directory);
     inPlace_ = false;
     saved_ = false;
     const int previous = loadedAlready ? file.Release() : std::exchange(fd_, file.Release());
-    RemoveStaleTemporaryFiles(files_, resolved_);
+    RemoveStaleTemporaryFiles(files_, target, opened.st_uid);
     if (previous >= 0 && files_.Close(previous) != 0) {
       FailFileOperation(kLoad, FileStep::kClose, errno);
     }
@@ -67,11 +73,13 @@ void EditedFile::Save(const SavedGameBuffer& buffer) {
   // The new file takes this one's mode: without it there is nothing to save with.
   if (files_.Stat(fd_, &loaded) != 0) FailFileOperation(kSave, FileStep::kStat, errno);
   if (IsReadOnly(loaded)) FailFileOperation(kSave, FileStep::kCreate, EACCES);
+  // The directory that the load found the file in, even where its path leads elsewhere now.
+  const std::string target = files_.PathInDirectory(directory_.fd(), name_);
+  if (target.empty()) FailFileOperation(kSave, FileStep::kStat, errno);
   struct stat named {};
-  const bool stillThere =
-      files_.StatLink(resolved_.c_str(), &named) == 0 && SameFile(loaded, named);
+  const bool stillThere = files_.StatLink(target.c_str(), &named) == 0 && SameFile(loaded, named);
   OpenFile written = ReplaceFile(files_,
-                                 {.target = resolved_,
+                                 {.target = target,
                                   .bytes = buffer,
                                   .model = fd_,
                                   .keepTail = true,
@@ -99,6 +107,7 @@ void EditedFile::WriteCopy(const std::string& path, const SavedGameBuffer& origi
 
 void EditedFile::Close() {
   if (fd_ < 0) return;
+  directory_.Reset();
   if (files_.Close(std::exchange(fd_, -1)) != 0) {
     FailFileOperation(kSave, FileStep::kClose, errno,
                       saved_ ? FileLeft::kNewBytes : FileLeft::kAsItWas);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "savedgame/FileAccess.h"
 #include "savedgame/FileSystem.h"
 #include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGame.h"
@@ -14,11 +15,14 @@ inline constexpr const char* kSavedGameFileName = "saved.gam";
 // is loaded the file stays open and locked, so that a second editor, or v5save changing it,
 // is refused instead of losing the edits of one of them; the lock goes with the process.
 //
-// The path is resolved once, at the load, and the save goes to that file: a symbolic link
-// planted later in its place is never followed, but replaced. A save never leaves a half
+// The path is resolved once, at the load, and the save goes to that file in the directory the
+// load found it in, which is held open: a symbolic link planted later in the file's place is
+// never followed, but replaced, and a directory on the path moved away or swapped for a link
+// to another changes nothing that the save touches. A save never leaves a half
 // written file behind: see ReplaceFile. It keeps the file's owner, group, mode (without the
 // set-user-ID, set-group-ID and sticky bits) and extended attributes, or where that cannot be
-// had writes the file in place; it keeps every byte after the first 4192.
+// had writes the file in place, which drops its set-user-ID and set-group-ID bits as any other
+// writer would; it keeps every byte after the first 4192.
 class EditedFile {
  public:
   EditedFile(FileSystem& files, std::string path);
@@ -45,7 +49,10 @@ class EditedFile {
  private:
   FileSystem& files_;
   std::string path_;
-  std::string resolved_;  // the path with its links followed, as the load found it
+  // The directory that holds the file the load found, at the end of the path's links, and the
+  // file's name in it: the saves go there, whatever becomes of the path.
+  HeldDirectory directory_{files_, -1};
+  std::string name_;
   int fd_ = -1;
   // A save had to write the file in place; the later ones do so at once, so that a directory
   // that refuses renames (and removals) collects no temporary file from each.

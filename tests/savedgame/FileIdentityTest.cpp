@@ -98,6 +98,28 @@ TEST_F(FileIdentityTest, AFileWithOtherNamesIsWrittenInPlace) {
   EXPECT_EQ(dir.ReadFile("other-name.gam"), Edited());
 }
 
+// Written in place, the file loses the privileges that its old bytes had, as the system takes
+// them from a file that anyone but a privileged user writes: a privileged save does the same.
+// Set-group-ID without group execute marks mandatory locking, not a privilege, and stays.
+TEST_F(FileIdentityTest, AFileWrittenInPlaceLosesSetUserAndGroupId) {
+  for (auto [mode, kept] : {std::pair<mode_t, mode_t>{06755, 0755},
+                            {04711, 0711},
+                            {02745, 02745},
+                            {02775, 0775},
+                            {01666, 01666}}) {
+    dir.WriteFile("saved.gam", bytes);
+    std::filesystem::remove("other-name.gam");
+    ASSERT_EQ(::link("saved.gam", "other-name.gam"), 0);
+    ASSERT_EQ(::chmod("saved.gam", mode), 0);
+    const ino_t before = StatusOf("saved.gam").st_ino;
+    LoadEditAndSave();
+    const struct stat after = StatusOf("other-name.gam");
+    EXPECT_EQ(after.st_ino, before) << "written in place";
+    EXPECT_EQ(after.st_mode & 07777, kept) << std::oct << mode;
+    EXPECT_EQ(dir.ReadFile("other-name.gam"), Edited());
+  }
+}
+
 // An ordinary user who may write another user's saved game, in a directory they may write, must
 // not end up owning it: the file is written in place and stays its owner's.
 TEST_F(FileIdentityTest, AFileOfAnotherUserIsWrittenInPlaceByAnOrdinaryUser) {
@@ -127,6 +149,37 @@ TEST_F(FileIdentityTest, AFileOfAnotherUserIsWrittenInPlaceByAnOrdinaryUser) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});
 }
 
+// Run by a privileged user in a folder that others share, the clean-up of stale temporary files
+// removes only what a save of this file could have left: files of the program's user or of the
+// saved game's owner, never another user's, even of a temporary file's name.
+TEST_F(FileIdentityTest, StaleTemporaryFilesOfOtherUsersStay) {
+  if (!test::CanActAsOtherUsers()) GTEST_SKIP() << "only a privileged user can give a file away";
+  const uid_t me = ::geteuid();
+  struct Case {
+    const char* name;
+    uid_t fileOwner;
+    uid_t gameOwner;
+    bool removed;
+  };
+  for (const Case& c :
+       {Case{"saved.gam.v5tmp.notes", test::kOtherUser, me, false},
+        Case{"saved.gam.v5tmp.0123456789abcdef", test::kOtherUser, me, false},
+        Case{"saved.gam.v5tmp.0123456789abcdef", me, me, true},
+        Case{"saved.gam.v5tmp.0123456789abcdef", test::kOtherUser, test::kOtherUser, true},
+        Case{"saved.gam.v5tmp.0123456789abcdef", me, test::kOtherUser, true}}) {
+    dir.WriteFile("saved.gam", bytes);
+    ASSERT_EQ(::chown("saved.gam", c.gameOwner, test::kOtherGroup), 0);
+    dir.WriteFile(c.name, {1, 2, 3});
+    ASSERT_EQ(::chown(c.name, c.fileOwner, test::kOtherGroup), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    EditedFile loaded(files, kSavedGameFileName);
+    LoadSavedGame(game, loaded);
+    EXPECT_NE(std::filesystem::exists(c.name), c.removed)
+        << c.name << " of " << c.fileOwner << ", saved.gam of " << c.gameOwner;
+    std::filesystem::remove(c.name);
+  }
+}
+
 // Where the system refuses to give the new file the old one's identity, or to tell what it is,
 // the old file is written in place and keeps it.
 TEST_F(FileIdentityTest, WhereTheIdentityCannotBeGivenTheFileIsWrittenInPlace) {
@@ -148,7 +201,7 @@ TEST_F(FileIdentityTest, WhereTheIdentityCannotBeGivenTheFileIsWrittenInPlace) {
     game.Gems = 9;
     files.FailFromNow(c.operation, EPERM);
     SaveSavedGame(game, file);
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     EXPECT_EQ(StatusOf("saved.gam").st_ino, before);
     EXPECT_EQ(dir.ReadFile("saved.gam"), Edited());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"saved.gam"});

@@ -86,7 +86,7 @@ TEST_F(SavedGameFileTest, LongerFileKeepsEveryByteAfterTheFirst4192) {
     game.Gold = 1234;
     if (inPlace) files.FailFromNow(Operation::kOpen, EACCES);  // no file beside it
     SaveSavedGame(game, file);
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     std::vector<uint8_t> expected = bytes;
     expected[0x204] = 0xD2, expected[0x205] = 0x04;
     EXPECT_EQ(dir.ReadFile("saved.gam"), expected) << (inPlace ? "in place" : "replaced");
@@ -160,6 +160,50 @@ TEST_F(SavedGameFileTest, TheSaveGoesToTheFileTheLinkLedToAtTheLoad) {
   EXPECT_EQ(std::filesystem::read_symlink("saved.gam"), "other.gam");
 }
 
+// A directory on the path swapped for a link to another between the load and the save changes
+// nothing that the save touches: the save goes to the directory the load found the file in, or
+// fails where that directory is gone. The directory that the link leads to is left alone.
+TEST_F(SavedGameFileTest, ADirectorySwappedForALinkAfterTheLoadIsLeftAlone) {
+  if (!test::kCanMakeSymbolicLinks) GTEST_SKIP() << "no symbolic links here";
+  const std::vector<uint8_t> bytes = test::PatternedSave(6);
+  const std::vector<uint8_t> linked = test::PatternedSave(8);
+  std::filesystem::create_directory("linked");
+  dir.WriteFile("linked/saved.gam", linked);
+  for (const bool gone : {false, true}) {
+    std::filesystem::create_directory("d");
+    dir.WriteFile("d/saved.gam", bytes);
+    EditedFile inside(files, "d/saved.gam");
+    LoadSavedGame(game, inside);
+    std::filesystem::rename("d", "moved");
+    if (gone) std::filesystem::remove_all("moved");
+    std::filesystem::create_directory_symlink("linked", "d");
+    game.Gems = 7;
+    if (gone) {
+      try {
+        SaveSavedGame(game, inside);
+        ADD_FAILURE() << "a save into a directory that is gone succeeded";
+      } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number, 3);  // path not found
+        EXPECT_EQ(error.left, FileLeft::kAsItWas);
+      }
+    } else {
+      SaveSavedGame(game, inside);
+      std::vector<uint8_t> expected = bytes;
+      expected[0x207] = 7;
+      EXPECT_EQ(dir.ReadFile("moved/saved.gam"), expected);
+    }
+    inside.Close();
+    EXPECT_EQ(dir.ReadFile("linked/saved.gam"), linked) << (gone ? "gone" : "moved");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator("linked")) {
+      entries.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(entries, std::vector<std::string>{"saved.gam"});
+    std::filesystem::remove("d");
+    std::filesystem::remove_all("moved");
+  }
+}
+
 // A save that reported success survives a power cut: the directory that holds the new name is
 // flushed after the rename. Should that flush fail, the report says that the new bytes are in.
 TEST_F(SavedGameFileTest, TheDirectoryIsFlushedAfterTheRename) {
@@ -215,7 +259,7 @@ TEST_F(SavedGameFileTest, AFailedWriteInPlaceSaysWhatTheFileHolds) {
     game.Food = 1234;
     files.FailFromNow(operation, systemError);
     const RunTimeError error = SaveFailure();
-    files.FailFromNow(Operation::kNone, 0);
+    files.FailFromNow(std::nullopt, 0);
     EXPECT_EQ(error.left, left);
     const std::vector<uint8_t> now = dir.ReadFile("saved.gam");
     EXPECT_EQ(now.size(), bytes.size());

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "savedgame/FileAccess.h"
+#include "savedgame/FileReplacement.h"
 #include "savedgame/SavedGameFile.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
@@ -72,10 +73,13 @@ TEST_F(TemporaryFilesTest, NamesAreRandomAndATakenOneIsPassedOver) {
 }
 
 // A save killed before its rename leaves its temporary file; the next load removes it, but none
-// that a living save holds, and nothing that is not such a file.
+// that a living save holds, and nothing that is not such a file: no other name, however like
+// the program's it is, no link and no folder.
 TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
   dir.WriteFile("saved.gam.v5tmp.0123456789abcdef", {1, 2, 3});
   dir.WriteFile("saved.gam.v5tmp.1", {4});
+  dir.WriteFile("saved.gam.v5tmp.ABCDEF0123456789", {4});
+  dir.WriteFile("saved.gam.v5tmp.0123456789abcdef0", {4});
   dir.WriteFile("victim", {5});
   if (test::kCanMakeSymbolicLinks) {
     std::filesystem::create_symlink("victim", "saved.gam.v5tmp.link");
@@ -93,6 +97,9 @@ TEST_F(TemporaryFilesTest, StaleOnesAreRemovedAtTheLoad) {
   other.Close(living);
   std::vector<std::string> kept = {"other.gam.v5tmp.0123456789abcdef",
                                    "saved.gam",
+                                   "saved.gam.v5tmp.0123456789abcdef0",
+                                   "saved.gam.v5tmp.1",
+                                   "saved.gam.v5tmp.ABCDEF0123456789",
                                    "saved.gam.v5tmp.fedcba9876543210",
                                    "saved.gam.v5tmp.folder",
                                    "saved.gam.v5tmp.link",
@@ -163,6 +170,42 @@ TEST_F(TemporaryFilesTest, AnAppendOnlyDirectoryIsWrittenInPlace) {
   }
   EXPECT_TRUE(SameFile(StatusOf("game/saved.gam"), before));
   EXPECT_LE(entries.size(), 2u);
+}
+
+// Known before the temporary file is made, an append-only directory gets none: three runs that
+// each load and save leave the saved game alone in it, and a new file that could only come by a
+// rename is refused before anything is created.
+TEST_F(TemporaryFilesTest, AnAppendOnlyDirectoryGetsNoTemporaryFile) {
+  std::filesystem::create_directory("game");
+  dir.WriteFile("game/saved.gam", bytes);
+  const struct stat before = StatusOf("game/saved.gam");
+  std::vector<std::string> entries;
+  {
+    AppendOnly appendOnly("game");
+    if (!appendOnly.set()) {
+      GTEST_SKIP() << "making a directory append-only needs a privileged user and ext2/3/4";
+    }
+    for (int gems : {7, 8, 9}) {
+      EditedFile run(files, "game/saved.gam");
+      LoadSavedGame(game, run);
+      game.Gems = static_cast<int16_t>(gems);
+      SaveSavedGame(game, run);
+      run.Close();
+      EXPECT_EQ(dir.ReadFile("game/saved.gam"), WithGems(static_cast<uint8_t>(gems)));
+    }
+    const std::vector<uint8_t> picture = {1, 2, 3};
+    try {
+      WriteWholeFile(files, "game/new.dat", picture, FileRole::kTitlePicture);
+      ADD_FAILURE() << "a new file cannot be renamed into an append-only directory";
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.step, FileStep::kCreate);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("game")) {
+      entries.push_back(entry.path().filename().string());
+    }
+  }
+  EXPECT_TRUE(SameFile(StatusOf("game/saved.gam"), before));
+  EXPECT_EQ(entries, std::vector<std::string>{"saved.gam"});
 }
 #endif
 

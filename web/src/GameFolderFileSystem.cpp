@@ -43,7 +43,8 @@ int FailWith(OpenFile& file) {
 GameFolderFileSystem::GameFolderFileSystem(FileSystem& local, UserFiles& user,
                                            std::string directory,
                                            std::map<std::string, std::string> standIns)
-    : local_(local),
+    : ForwardingFileSystem(local),
+      local_(local),
       user_(user),
       directory_(std::move(directory)),
       standIns_(std::move(standIns)) {}
@@ -90,6 +91,23 @@ int GameFolderFileSystem::Rename(const char* from, const char* to) {
     if (status != TransferStatus::kDone) return Fail(ErrorNumberOf(status));
   }
   return local_.Rename(from, to);
+}
+
+int GameFolderFileSystem::OpenDirectory(const char* path) {
+  const int directory = local_.OpenDirectory(path);
+  if (directory >= 0 && path == directory_) gameDirectories_.insert(directory);
+  return directory;
+}
+
+int GameFolderFileSystem::CloseDirectory(int directory) {
+  gameDirectories_.erase(directory);
+  return local_.CloseDirectory(directory);
+}
+
+std::string GameFolderFileSystem::PathInDirectory(int directory, const std::string& name) {
+  std::string path = local_.PathInDirectory(directory, name);
+  if (path.empty() || !gameDirectories_.contains(directory)) return path;
+  return directory_ + "/" + name;
 }
 
 int GameFolderFileSystem::ReadLocal(const std::string& path, std::vector<uint8_t>& bytes) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/PosixFileSystem.h"
+#include "EmscriptenFileSystem.h"
 #include "savetool/Commands.h"
 
 namespace {
@@ -28,7 +28,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int v5save_run(const char* arguments, size_t siz
   std::istringstream in;
   std::ostringstream out;
   std::ostringstream err;
-  v5::PosixFileSystem files;
+  v5::EmscriptenFileSystem files;
   int code;
   try {
     code = v5::save::RunV5Save(line, files, in, out, err);

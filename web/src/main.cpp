@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "EmscriptenFileSystem.h"
 #include "EmscriptenPage.h"
 #include "GameFolderFileSystem.h"
 #include "WebPlatform.h"
-#include "platform/posix/PosixFileSystem.h"
 #include "savedgame/TitlePictureFormat.h"
 #include "shell/Program.h"
 
@@ -28,7 +28,7 @@ int main() {
     page.Ended(1, "");
     return 1;
   }
-  v5::PosixFileSystem memory;
+  v5::EmscriptenFileSystem memory;
   v5::GameFolderFileSystem files(memory, page, kGameDirectory,
                                  {{v5::kTitlePictureFileName, kBuiltInTitlePicture}});
   v5::WebPlatform platform(page);

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,28 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 #include "savedgame/FileAccess.h"
-
-// Emscripten's C library declares the extended-attribute calls but has none to link; its
-// file systems keep no attributes, so there the file has none.
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
-#include <sys/xattr.h>
-#define V5_HAVE_XATTR 1
-#endif
-
-#ifdef __EMSCRIPTEN__
-// Emscripten's fstat looks the file up by the name it was opened under, which a rename leaves
-// stale (the saved game's new file was opened as the temporary file): this brings the name up
-// to date from the file.
-EM_JS(void, RefreshOpenedName, (int fd), {
-  var stream = FS.getStream(fd);
-  if (stream && stream.node) stream.path = FS.getPath(stream.node);
-});
-#endif
 
 namespace v5 {
 namespace {
@@ -45,7 +30,6 @@ auto Retried(Call call) {
   return result;
 }
 
-#ifdef V5_HAVE_XATTR
 // Fills `into` with what `get(buffer, size)` gives, a list of attributes or an attribute's
 // value, having asked for its size with get(nullptr, 0); it may grow between the two calls.
 // Returns 0, or -1 with errno.
@@ -62,12 +46,24 @@ int ReadAttributeData(std::string& into, Get get) {
   into.resize(static_cast<size_t>(size));
   return 0;
 }
-#endif
+
+static_assert(S_IFLNK == kSymbolicLinkType);
+static_assert(((kOpenNonBlocking | kOpenNoFollow) &
+               (O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)) == 0,
+              "the program's own open flags are none of the system's");
+
+// The system's open flags for the program's.
+int SystemOpenFlags(int flags) {
+  int system = flags & ~(kOpenNonBlocking | kOpenNoFollow);
+  if (flags & kOpenNonBlocking) system |= O_NONBLOCK;
+  if (flags & kOpenNoFollow) system |= O_NOFOLLOW;
+  return system | O_CLOEXEC;
+}
 
 }  // namespace
 
 int PosixFileSystem::Open(const char* path, int flags, mode_t mode) {
-  return Retried([&] { return ::open(path, flags | O_CLOEXEC, mode); });
+  return Retried([&] { return ::open(path, SystemOpenFlags(flags), mode); });
 }
 
 ssize_t PosixFileSystem::Read(int fd, void* data, size_t size) {
@@ -91,9 +87,6 @@ int PosixFileSystem::Close(int fd) {
 }
 
 int PosixFileSystem::Stat(int fd, struct stat* info) {
-#ifdef __EMSCRIPTEN__
-  RefreshOpenedName(fd);
-#endif
   return ::fstat(fd, info);
 }
 
@@ -133,7 +126,6 @@ std::string PosixFileSystem::ResolveLinks(const char* path) {
 
 int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
   names.clear();
-#ifdef V5_HAVE_XATTR
   std::string list;
   const int listed = ReadAttributeData(
       list, [&](char* buffer, size_t size) { return ::flistxattr(fd, buffer, size); });
@@ -143,35 +135,19 @@ int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
     names.push_back(list.substr(start, end - start));
     start = end == std::string::npos ? list.size() : end + 1;
   }
-#else
-  (void)fd;
-#endif
   return 0;
 }
 
 int PosixFileSystem::GetAttribute(int fd, const std::string& name, std::string& value) {
-#ifdef V5_HAVE_XATTR
   return ReadAttributeData(value, [&](char* buffer, size_t size) {
     return ::fgetxattr(fd, name.c_str(), buffer, size);
   });
-#else
-  (void)fd, (void)name, (void)value;
-  errno = ENODATA;
-  return -1;
-#endif
 }
 
 int PosixFileSystem::SetAttribute(int fd, const std::string& name, const std::string& value) {
-#ifdef V5_HAVE_XATTR
   return ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
-#else
-  (void)fd, (void)name, (void)value;
-  errno = ENOTSUP;
-  return -1;
-#endif
 }
 
-// Emscripten's flock grants every lock: the page's files have no other user.
 int PosixFileSystem::Lock(int fd) {
   return Retried([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
 }
@@ -203,7 +179,7 @@ int PosixFileSystem::LockHolder(int fd) {
 }
 
 int PosixFileSystem::FlushDirectoryOf(const char* path) {
-  const std::string directory = DirectoryOf(path);
+  const std::string directory = DirectoryOf(*this, path);
   const int fd =
       Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
@@ -232,6 +208,62 @@ int PosixFileSystem::ListDirectory(const char* path, std::vector<std::string>& n
   ::closedir(directory);
   errno = savedErrno;
   return savedErrno == 0 ? 0 : -1;
+}
+
+// Only a place to reach names from, never read: a directory that its user may enter but not list
+// holds a saved game as well as any other.
+int PosixFileSystem::OpenDirectory(const char* path) {
+  const int fd = Retried([&] { return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  if (fd >= 0) directories_[fd] = path;
+  return fd;
+}
+
+int PosixFileSystem::CloseDirectory(int directory) {
+  directories_.erase(directory);
+  return ::close(directory);
+}
+
+std::string PosixFileSystem::PathInDirectory(int directory, const std::string& name) {
+  struct stat held {};
+  if (::fstat(directory, &held) != 0) return {};
+  // The kernel follows this link to the directory that the descriptor holds, not by its path.
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(directory);
+  struct stat reached {};
+  if (::stat(byDescriptor.c_str(), &reached) == 0 && SameFile(reached, held)) {
+    return byDescriptor + "/" + name;
+  }
+  const auto opened = directories_.find(directory);
+  if (opened == directories_.end()) {
+    errno = EBADF;
+    return {};
+  }
+  if (::stat(opened->second.c_str(), &reached) != 0) return {};
+  if (!SameFile(reached, held)) {
+    errno = ENOENT;
+    return {};
+  }
+  return opened->second + "/" + name;
+}
+
+bool PosixFileSystem::IsAppendOnlyDirectory(const char* path) {
+  const int fd = Retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (fd < 0) return false;
+  // The call's argument is an int, whatever its name says; a file system without these
+  // attributes refuses it.
+  int flags = 0;
+  const bool appendOnly = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
+  const int savedErrno = errno;
+  ::close(fd);
+  errno = savedErrno;
+  return appendOnly;
+}
+
+OwnerId PosixFileSystem::CurrentUser() const {
+  return ::geteuid();
+}
+
+const char* PosixFileSystem::PathSeparators() const {
+  return "/";
 }
 
 }  // namespace v5

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "savedgame/FileSystem.h"
 
 namespace v5 {
 
-// The real files of the machine.
+// The real files of a POSIX machine. kOpenNonBlocking and kOpenNoFollow are O_NONBLOCK and
+// O_NOFOLLOW; every descriptor is closed on exec.
 class PosixFileSystem : public FileSystem {
  public:
   int Open(const char* path, int flags, mode_t mode = 0) override;
@@ -29,6 +34,19 @@ class PosixFileSystem : public FileSystem {
   int LockHolder(int fd) override;
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Through /proc/self/fd, where the system follows the directory's descriptor itself, however
+  // its path has changed; where /proc is not mounted, through the path it was opened by, while
+  // that still leads to the same directory.
+  int OpenDirectory(const char* path) override;
+  int CloseDirectory(int directory) override;
+  std::string PathInDirectory(int directory, const std::string& name) override;
+  // The append-only flag of Linux's file attributes (chattr +a).
+  bool IsAppendOnlyDirectory(const char* path) override;
+  OwnerId CurrentUser() const override;
+  const char* PathSeparators() const override;
+
+ private:
+  std::map<int, std::string> directories_;  // the path each directory was opened by
 };
 
 }  // namespace v5

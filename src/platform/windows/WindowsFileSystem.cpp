@@ -63,6 +63,10 @@ bool NotSupported(DWORD error) {
          error == ERROR_INVALID_PARAMETER || error == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
+static_assert(((kOpenNonBlocking | kOpenNoFollow) &
+               (O_RDONLY | O_WRONLY | O_RDWR | O_CREAT | O_EXCL | O_TRUNC)) == 0,
+              "the program's own open flags are none of the C library's");
+
 DWORD AccessFor(int flags) {
   switch (flags & (O_RDONLY | O_WRONLY | O_RDWR)) {
     case O_WRONLY:
@@ -231,15 +235,20 @@ int WindowsFileSystem::Open(const char* path, int flags, mode_t) {
                                 DispositionFor(flags), attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Fail();
   BY_HANDLE_FILE_INFORMATION file{};
-  const Descriptor opened{
-      handle, false, ::GetFileInformationByHandle(handle, &file) ? file.dwVolumeSerialNumber : 0};
+  return Add({handle,
+              false,
+              ::GetFileInformationByHandle(handle, &file) ? file.dwVolumeSerialNumber : 0,
+              {}});
+}
+
+int WindowsFileSystem::Add(Descriptor descriptor) {
   for (size_t i = 0; i < descriptors_.size(); ++i) {
     if (descriptors_[i].handle == nullptr) {
-      descriptors_[i] = opened;
+      descriptors_[i] = std::move(descriptor);
       return kFirstDescriptor + static_cast<int>(i);
     }
   }
-  descriptors_.push_back(opened);
+  descriptors_.push_back(std::move(descriptor));
   return kFirstDescriptor + static_cast<int>(descriptors_.size() - 1);
 }
 
@@ -478,6 +487,66 @@ int WindowsFileSystem::ListDirectory(const char* path, std::vector<std::string>&
   }
   ::FindClose(search);
   return error == ERROR_NO_MORE_FILES ? 0 : FailWith(error, WindowsCall::kRead);
+}
+
+int WindowsFileSystem::OpenDirectory(const char* path) {
+  HANDLE handle = OpenToLookAt(path, false);
+  if (handle == INVALID_HANDLE_VALUE) return Fail(WindowsCall::kRead);
+  BY_HANDLE_FILE_INFORMATION file{};
+  if (!::GetFileInformationByHandle(handle, &file)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    return FailWith(error, WindowsCall::kRead);
+  }
+  if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ::CloseHandle(handle);
+    errno = ENOTDIR;
+    return -1;
+  }
+  return Add({handle, false, file.dwVolumeSerialNumber, path});
+}
+
+int WindowsFileSystem::CloseDirectory(int directory) {
+  return Close(directory);
+}
+
+std::string WindowsFileSystem::PathInDirectory(int directory, const std::string& name) {
+  const Descriptor* descriptor = Find(directory);
+  if (descriptor == nullptr) return {};
+  if (descriptor->directory.empty()) {
+    errno = ENOTDIR;
+    return {};
+  }
+  BY_HANDLE_FILE_INFORMATION held{};
+  if (!::GetFileInformationByHandle(descriptor->handle, &held)) {
+    Fail(WindowsCall::kRead);
+    return {};
+  }
+  const Handle now(OpenToLookAt(descriptor->directory.c_str(), false));
+  BY_HANDLE_FILE_INFORMATION reached{};
+  if (!now.valid() || !::GetFileInformationByHandle(now.get(), &reached)) {
+    Fail(WindowsCall::kRead);
+    return {};
+  }
+  if (reached.dwVolumeSerialNumber != descriptor->volume ||
+      reached.nFileIndexHigh != held.nFileIndexHigh ||
+      reached.nFileIndexLow != held.nFileIndexLow) {
+    errno = ENOENT;
+    return {};
+  }
+  return descriptor->directory + "\\" + name;
+}
+
+bool WindowsFileSystem::IsAppendOnlyDirectory(const char*) {
+  return false;
+}
+
+OwnerId WindowsFileSystem::CurrentUser() const {
+  return 0;
+}
+
+const char* WindowsFileSystem::PathSeparators() const {
+  return "/\\";
 }
 
 }  // namespace v5

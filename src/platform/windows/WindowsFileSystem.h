@@ -28,7 +28,9 @@ class WindowsFileSystem : public FileSystem {
   WindowsFileSystem(const WindowsFileSystem&) = delete;
   WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
 
-  // O_CREAT with O_EXCL never follows a symbolic link, as on POSIX systems.
+  // O_CREAT with O_EXCL never follows a symbolic link, as on POSIX systems. kOpenNonBlocking
+  // means nothing here: no file in a folder blocks an open. Nor does kOpenNoFollow: the one
+  // open that must not follow a link creates the file.
   int Open(const char* path, int flags, mode_t mode = 0) override;
   ssize_t Read(int fd, void* data, size_t size) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
@@ -75,6 +77,17 @@ class WindowsFileSystem : public FileSystem {
   // volume keeps of it, its name too.
   int FlushDirectoryOf(const char* path) override;
   int ListDirectory(const char* path, std::vector<std::string>& names) override;
+  // Windows follows no handle back to a path: the path the directory was opened by, while it
+  // still leads to the same directory (its volume and number); ENOENT once it leads elsewhere.
+  int OpenDirectory(const char* path) override;
+  int CloseDirectory(int directory) override;
+  std::string PathInDirectory(int directory, const std::string& name) override;
+  // Windows has no append-only directories: false.
+  bool IsAppendOnlyDirectory(const char* path) override;
+  // There are no owners: 0, as every file has.
+  OwnerId CurrentUser() const override;
+  // Windows takes both '\\' and '/'.
+  const char* PathSeparators() const override;
 
  private:
   struct Descriptor {
@@ -83,7 +96,10 @@ class WindowsFileSystem : public FileSystem {
     // The serial number of the file's volume, as the open found it: a rename keeps a file on its
     // volume, but Wine forgets the number for a handle whose name was renamed.
     unsigned long volume = 0;
+    std::string directory;  // for a directory, the path it was opened by
   };
+  // A new descriptor for the handle.
+  int Add(Descriptor descriptor);
   // The descriptor's entry; null with errno set when it is none.
   Descriptor* Find(int fd);
 

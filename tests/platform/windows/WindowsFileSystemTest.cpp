@@ -347,6 +347,30 @@ TEST_F(WindowsFileSystemTest, ReadOnlyAttributeIsAModeWithoutWriteBits) {
   ::SetFileAttributesW(L"file", FILE_ATTRIBUTE_NORMAL);
 }
 
+// Windows reaches no folder by its handle: a save checks that the folder's path still leads to
+// the folder the load found the file in, and fails where another stands there now, which it
+// leaves alone.
+TEST_F(WindowsFileSystemTest, AFolderPutInPlaceOfTheLoadedOneIsLeftAlone) {
+  std::filesystem::create_directory("game");
+  directory_.WriteFile("game/saved.gam", PatternedSave(4));
+  ASSERT_EQ(LoadFails("game/saved.gam"), 0);
+  if (!::MoveFileW(L"game", L"moved")) {
+    GTEST_SKIP() << "this system moves no folder that holds an open file: there is no swap";
+  }
+  std::filesystem::create_directory("game");
+  directory_.WriteFile("game/saved.gam", PatternedSave(5));
+  buffer_[0x21A] = 99;
+  EXPECT_EQ(SaveFails(), kErrorPathNotFound);
+  EXPECT_EQ(directory_.ReadFile("game/saved.gam"), PatternedSave(5));
+  EXPECT_EQ(directory_.ReadFile("moved/saved.gam"), PatternedSave(4));
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator("game")) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"saved.gam"});
+  edited_.reset();
+}
+
 TEST_F(WindowsFileSystemTest, ACreatedNameThatIsTakenIsEexist) {
   directory_.WriteFile("file", {1});
   EXPECT_EQ(files_.Open("file", O_WRONLY | O_CREAT | O_EXCL, 0600), -1);
