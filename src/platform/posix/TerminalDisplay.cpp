@@ -60,7 +60,7 @@ TerminalDisplay::TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& 
       ChoosePictureOutput(TerminalIdentityFromEnvironment(), answers.deviceAttributes,
                           frames_.colourMode(), info_.characters.utf8);
   output.erasesInColour = info_.erasesInColour;
-  picture_ = PictureDisplay(output);
+  pictures_ = PictureDisplay(output);
   // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
   if (answers.cursorRow && answers.cursorColumn) {
     firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);
@@ -120,7 +120,6 @@ bool TerminalDisplay::CheckSize() {
   // A new size may have moved what the shell left on the normal screen.
   firstFreeRow_.reset();
   frames_.Resize(size.columns, size.rows);
-  if (!frames_.tooSmall()) picture_.Invalidate();
   return true;
 }
 
@@ -128,13 +127,12 @@ bool TerminalDisplay::CheckSize() {
 void TerminalDisplay::DrawNotice() {}
 
 void TerminalDisplay::DrawPicture(const Picture& picture) {
-  picture_.Show(picture);
-  if (!gone_) pictureBytes_ = picture_.Draw(MeasureTerminal(outputFd_));
+  if (!gone_) pictureBytes_ = pictures_.Draw(picture, MeasureTerminal(outputFd_));
 }
 
 // The frame repaints every cell over it; kitty's images need taking away as well.
-void TerminalDisplay::RemovePicture(bool) {
-  frames_.Queue(picture_.Hide());
+void TerminalDisplay::RemovePicture(bool drawn) {
+  frames_.Queue(pictures_.Remove(drawn));
   frames_.Queue(info_.showCursor);
   frames_.Invalidate();
 }
@@ -181,8 +179,7 @@ void TerminalDisplay::FinishOnPicture(const Picture& picture, bool drawn) {
   }
   frames_.DropQueued();
   // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
-  if (!drawn) picture_.Show(picture);
-  if (!drawn && !frames_.tooSmall()) Write(picture_.Draw(MeasureTerminal(outputFd_)));
+  if (!drawn && !frames_.tooSmall()) Write(pictures_.Draw(picture, MeasureTerminal(outputFd_)));
   const TerminalCells cells = MeasureTerminal(outputFd_);
   if (info_.leaveAltScreen.empty()) {
     if (!frames_.tooSmall()) Write("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
@@ -193,7 +190,7 @@ void TerminalDisplay::FinishOnPicture(const Picture& picture, bool drawn) {
   if (!frames_.tooSmall()) {
     // Leaving the alternate screen took the picture with it: print it again, short enough
     // that the report and the line after it fit below.
-    Write(picture_.AsLines(cells, std::max(cells.rows - 2, 1)));
+    Write(pictures_.AsLines(picture, cells, std::max(cells.rows - 2, 1)));
   }
 }
 

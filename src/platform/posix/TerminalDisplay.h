@@ -58,7 +58,7 @@ class TerminalDisplay : public Display {
   TerminalInfo info_;
   TerminalKeys& keys_;
   FrameBuilder frames_;
-  PictureDisplay picture_;
+  PictureDisplay pictures_;   // how the picture reaches this terminal
   std::string pictureBytes_;  // the picture, to go out after the frame
   CellSize size_;
   bool gone_ = false;           // the terminal can no longer be read or written
