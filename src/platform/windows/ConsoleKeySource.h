@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 
 namespace v5 {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "console/vt/KeyDecoder.h"
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 
 namespace v5 {
 

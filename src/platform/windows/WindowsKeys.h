@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/windows/ConsoleBreak.h"
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 #include "present/KeySource.h"
 
 namespace v5 {

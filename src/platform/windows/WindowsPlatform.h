@@ -4,7 +4,7 @@
 
 #include "platform/windows/ConsoleBreak.h"
 #include "platform/windows/ConsoleDisplay.h"
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 #include "platform/windows/WindowsKeys.h"
 #include "present/NoDisplay.h"
 #include "present/Presenter.h"
