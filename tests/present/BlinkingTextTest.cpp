@@ -1,6 +1,6 @@
-#include "present/BlinkingText.h"
-
 #include <gtest/gtest.h>
+
+#include "present/BlinkingText.h"
 
 namespace v5 {
 namespace {
@@ -20,8 +20,8 @@ TEST(BlinkingTextTest, CountsOnlyWhereTextCanBeSeenToBlink) {
       {142, 1, 0xDB, true},  // a blinking block
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.colour) << '/' << int(c.background) << '/'
-                                    << int(c.ch));
+    SCOPED_TRACE(testing::Message()
+                 << int(c.colour) << '/' << int(c.background) << '/' << int(c.ch));
     Screen screen;
     EXPECT_FALSE(ShowsBlinkingText(screen));
     screen.SetTextColour(c.colour);
