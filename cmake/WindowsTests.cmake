@@ -71,6 +71,10 @@ file(GLOB V5_VT_TESTS CONFIGURE_DEPENDS tests/console/vt/*.cpp)
 v5_add_windows_tests(v5vt_tests 1 ${V5_VT_TESTS})
 target_link_libraries(v5vt_tests PRIVATE v5vt)
 
+file(GLOB V5_PRESENT_TESTS CONFIGURE_DEPENDS tests/present/*.cpp)
+v5_add_windows_tests(v5present_tests 1 ${V5_PRESENT_TESTS})
+target_link_libraries(v5present_tests PRIVATE v5present)
+
 v5_add_windows_tests(v5save_tests 1 tests/savetool/CommandsTest.cpp tests/savetool/FieldsTest.cpp
                      tests/savetool/JsonTest.cpp)
 target_compile_definitions(v5save_tests PRIVATE V5_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

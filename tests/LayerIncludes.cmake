@@ -40,12 +40,13 @@ endmacro()
 set(in "${SOURCE_DIR}/src")
 set(console "console/[^/]+")
 set(vt "console/vt/[^/]+")
-set(portable "${console}|${vt}|savedgame/[^/]+")
+set(portable "${console}|${vt}|present/[^/]+|savedgame/[^/]+")
 # What an entry point wires together: every portable layer and the tools' libraries.
 set(wiring "${portable}|screens/[^/]+|shell/[^/]+|savetool/[^/]+|V5Title\\.h")
 
 check_layer("^${console}$" FALSE "${in}/console/*.h" "${in}/console/*.cpp")
 check_layer("^(${console}|${vt})$" FALSE "${in}/console/vt/*.h" "${in}/console/vt/*.cpp")
+check_layer("^(present/[^/]+|${console}|${vt})$" FALSE "${in}/present/*.h" "${in}/present/*.cpp")
 check_layer("^savedgame/[^/]+$" FALSE "${in}/savedgame/*.h" "${in}/savedgame/*.cpp")
 check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
             "${in}/screens/*.h" "${in}/screens/*.cpp")

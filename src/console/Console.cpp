@@ -7,22 +7,22 @@ namespace v5 {
 void Console::Initialise() {
   screen_.SwitchToTextMode();
   pendingScanCode_ = 0;
-  pictureShowing_ = false;
+  graphicsMode_ = false;
 }
 
 void Console::ShowPicture(const Picture& picture) {
-  pictureShowing_ = true;
+  graphicsMode_ = true;
   platform_.ShowPicture(picture);
 }
 
 void Console::SwitchToTextMode() {
   screen_.SwitchToTextMode();
-  pictureShowing_ = false;
+  graphicsMode_ = false;
   platform_.Present(screen_);
 }
 
 void Console::PresentText() {
-  if (!pictureShowing_) platform_.Present(screen_);
+  if (!graphicsMode_) platform_.Present(screen_);
 }
 
 void Console::SetTextWindow(int left, int top, int right, int bottom) {

@@ -60,7 +60,9 @@ class Console {
   Screen screen_;
   LineBuffer lineBuffer_;
   uint8_t pendingScanCode_ = 0;
-  bool pictureShowing_ = false;
+  // The program is in graphics mode, from ShowPicture to SwitchToTextMode: the text screen is
+  // not presented meanwhile, since a Present ends the picture's standing on the platform.
+  bool graphicsMode_ = false;
 };
 
 }  // namespace v5

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "console/Picture.h"
@@ -9,31 +8,22 @@
 
 namespace v5 {
 
-// The picture on show in place of the text screen, and the bytes that draw it on a terminal
-// in the way chosen for that terminal: drawn once when it comes, again whenever the terminal
-// lost it, and taken away when the text screen returns.
+// The bytes that put a picture on a terminal, and take it off, in the way chosen for that
+// terminal. When it stands and when it is drawn again the presenter decides.
 class PictureDisplay {
  public:
   explicit PictureDisplay(const PictureOutput& output = {}) : output_(output) {}
 
-  void Show(const Picture& picture);
-  bool showing() const { return picture_.has_value(); }
-  // The picture is on show and not drawn since it came or since the terminal lost it.
-  bool due() const { return picture_ && !drawn_; }
-  // The terminal no longer shows what was drawn on it (resized, or handed back and taken again).
-  void Invalidate() { drawn_ = false; }
-  // The bytes that draw the picture on show to fit the terminal, which then counts as drawn.
-  std::string Draw(const TerminalCells& terminal);
-  // Takes the picture off; returns the bytes that take a drawn picture away where clearing
-  // the text does not.
-  std::string Hide();
-  // The picture on show as lines of symbols for the normal screen, at most `rows` high.
-  std::string AsLines(const TerminalCells& terminal, int rows) const;
+  // The bytes that draw the picture to fit the terminal.
+  std::string Draw(const Picture& picture, const TerminalCells& terminal) const;
+  // The bytes that take the picture away where clearing the text does not: nothing where it
+  // was not `drawn`.
+  std::string Remove(bool drawn) const { return drawn ? RemovePicture(output_.mode) : ""; }
+  // The picture as lines of symbols for the normal screen, at most `rows` high.
+  std::string AsLines(const Picture& picture, const TerminalCells& terminal, int rows) const;
 
  private:
   PictureOutput output_;
-  std::optional<Picture> picture_;
-  bool drawn_ = false;
 };
 
 }  // namespace v5

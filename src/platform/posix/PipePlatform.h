@@ -1,37 +1,24 @@
 #pragma once
 
-#include "console/Platform.h"
-#include "platform/posix/KeyInput.h"
-#include "platform/posix/TerminalSignals.h"
+#include "platform/posix/TerminalKeys.h"
+#include "present/NoDisplay.h"
+#include "present/Presenter.h"
 
 namespace v5 {
+
+// The devices of a run whose standard output is not a terminal.
+struct PipeDevices {
+  explicit PipeDevices(int inputFd) : keys(inputFd, TerminalKeys::Use::kUndrawn) {}
+  TerminalKeys keys;
+  NoDisplay display;
+};
 
 // For a run whose standard output is not a terminal: nothing is drawn. Keys are the bytes of
 // the input, decoded as a terminal's would be (escape sequences included), with a line end as
 // Return. The end of the input counts as Ctrl-Break, as do SIGINT, SIGTERM and SIGHUP.
-class PipePlatform : public Platform {
+class PipePlatform : private PipeDevices, public Presenter {
  public:
-  explicit PipePlatform(int inputFd);
-  ~PipePlatform() override;
-  PipePlatform(const PipePlatform&) = delete;
-  PipePlatform& operator=(const PipePlatform&) = delete;
-
-  void Present(const Screen&) override {}
-  void ShowNow() override {}
-  std::optional<KeyPress> WaitKey() override;
-  void Pause(int milliseconds) override;
-  bool BreakRequested() const override;
-  void DiscardTypeAhead() override { keys_.Discard(); }
-  void Beep() override {}
-  void ShowPicture(const Picture&) override {}
-  void Finish(const Screen&) override;
-
- private:
-  void HandleStop(unsigned events);
-
-  SignalWatch signals_;
-  KeyInput keys_;
-  bool inputEnded_ = false;
+  explicit PipePlatform(int inputFd) : PipeDevices(inputFd), Presenter(display, keys) {}
 };
 
 }  // namespace v5

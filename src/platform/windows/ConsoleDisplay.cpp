@@ -112,7 +112,7 @@ ConsoleDisplay::~ConsoleDisplay() {
   GiveBack();
 }
 
-void ConsoleDisplay::CheckSize() {
+bool ConsoleDisplay::CheckSize() {
   COORD window = WindowSize(own_);
   const bool small = TooSmallForScreen(window.X, window.Y);
   // Asked to grow once for each size it has: asking may itself tell of a size change.
@@ -127,45 +127,24 @@ void ConsoleDisplay::CheckSize() {
     ::SetConsoleWindowInfo(own_, TRUE, &wanted);
     window = WindowSize(own_);
   }
-  if (window.X == window_.X && window.Y == window_.Y && sizeKnown_) return;
+  if (window.X == window_.X && window.Y == window_.Y && sizeKnown_) return false;
   sizeKnown_ = true;
   window_ = window;
   tooSmall_ = TooSmallForScreen(window_.X, window_.Y);
 
   // Whatever stands there now, everything is drawn anew.
   shown_.reset();
-  pictureShown_ = false;
-  noticeShown_ = false;
   if (tooSmall_) {
     const SMALL_RECT origin{0, 0, static_cast<SHORT>(window_.X - 1),
                             static_cast<SHORT>(window_.Y - 1)};
     ::SetConsoleWindowInfo(own_, TRUE, &origin);
   }
+  return true;
 }
 
-void ConsoleDisplay::Show(const Screen& screen) {
-  if (picture_) {
-    picture_.reset();
-    shown_.reset();
-    ShowCursor(own_, true);
-  }
-  latest_ = screen;
-}
-
-void ConsoleDisplay::ShowPicture(const Picture& picture) {
-  picture_ = picture;
-  pictureShown_ = false;
-  latest_.reset();
-}
-
-bool ConsoleDisplay::BlinkHidden() const {
-  return ((Clock::now() - start_) / kBlinkPhase) % 2 == 1;
-}
-
-std::optional<ConsoleDisplay::Clock::time_point> ConsoleDisplay::NextBlink() const {
-  if (tooSmall_ || !latest_ || !HasBlinkingText(*latest_)) return std::nullopt;
-  const auto phases = (Clock::now() - start_) / kBlinkPhase + 1;
-  return start_ + phases * kBlinkPhase;
+void ConsoleDisplay::RemovePicture(bool) {
+  shown_.reset();
+  ShowCursor(own_, true);
 }
 
 void ConsoleDisplay::ClearBuffer(bool beyondScreenOnly) {
@@ -193,8 +172,7 @@ void ConsoleDisplay::ClearBuffer(bool beyondScreenOnly) {
 }
 
 void ConsoleDisplay::DrawNotice() {
-  if (noticeShown_) return;
-  noticeShown_ = true;
+  if (givenBack_) return;
   ClearBuffer(false);
   const std::vector<std::string> lines = SizeNoticeLines(window_.X, window_.Y);
   for (SHORT row = 0; row < static_cast<SHORT>(lines.size()) && row < window_.Y; ++row) {
@@ -209,15 +187,14 @@ void ConsoleDisplay::DrawNotice() {
   cursorShown_.reset();
 }
 
-void ConsoleDisplay::DrawPicture() {
-  if (pictureShown_) return;
-  pictureShown_ = true;
+void ConsoleDisplay::DrawPicture(const Picture& picture) {
+  if (givenBack_) return;
   ShowCursor(own_, false);  // the graphics mode had no cursor
   if (sixel_) {
     const std::optional<SixelPlacement> place =
-        PlaceSixel(*picture_, window_.X, window_.Y, cell_.X, cell_.Y);
+        PlaceSixel(picture, window_.X, window_.Y, cell_.X, cell_.Y);
     const std::optional<std::string> image =
-        place ? EncodeSixel(*picture_, place->scaleX, place->scaleY) : std::nullopt;
+        place ? EncodeSixel(picture, place->scaleX, place->scaleY) : std::nullopt;
     if (image) {
       ClearBuffer(false);
       WriteVt(own_, "\x1b[" + std::to_string(place->row) + ';' + std::to_string(place->column) +
@@ -225,20 +202,21 @@ void ConsoleDisplay::DrawPicture() {
       return;
     }
   }
-  const PictureCells cells = HalfBlockPicture(*picture_, window_.X, window_.Y);
+  const PictureCells cells = HalfBlockPicture(picture, window_.X, window_.Y);
   WriteCells(
       own_, cells.cells.data(),
       COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)},
       SMALL_RECT{0, 0, static_cast<SHORT>(cells.columns - 1), static_cast<SHORT>(cells.rows - 1)});
 }
 
-void ConsoleDisplay::DrawScreen() {
-  const ConsoleFrame next = FrameOf(*latest_, BlinkHidden());
+void ConsoleDisplay::DrawScreen(const Screen& screen, bool blinkHidden) {
+  if (givenBack_) return;
+  const ConsoleFrame next = FrameOf(screen, blinkHidden);
   // A window of 24 rows, over a buffer of as many, shows rows 1 to 24 of the screen, or 2 to
   // 25 while row 25 holds something: the screen's rows stand that much higher in the buffer.
   SHORT offset = 0;
   if (window_.Y < Screen::kRows) {
-    offset = static_cast<SHORT>(PlaceScreen(window_.X, window_.Y, *latest_).firstRow - 1);
+    offset = static_cast<SHORT>(PlaceScreen(window_.X, window_.Y, screen).firstRow - 1);
   }
   if (offset != rowOffset_) shown_.reset();
   rowOffset_ = offset;
@@ -264,22 +242,11 @@ void ConsoleDisplay::DrawScreen() {
                           COORD{area->Left, area->Top}, &target);
   }
   shown_ = next;
-  const COORD cursor{static_cast<SHORT>(latest_->cursorColumn() - 1),
-                     static_cast<SHORT>(latest_->cursorRow() - 1 - offset)};
+  const COORD cursor{static_cast<SHORT>(screen.cursorColumn() - 1),
+                     static_cast<SHORT>(screen.cursorRow() - 1 - offset)};
   if (!cursorShown_ || cursorShown_->X != cursor.X || cursorShown_->Y != cursor.Y) {
     ::SetConsoleCursorPosition(own_, cursor);
     cursorShown_ = cursor;
-  }
-}
-
-void ConsoleDisplay::Flush() {
-  if (givenBack_) return;
-  if (tooSmall_) {
-    DrawNotice();
-  } else if (picture_) {
-    DrawPicture();
-  } else if (latest_) {
-    DrawScreen();
   }
 }
 
@@ -317,19 +284,23 @@ void ConsoleDisplay::PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, i
                                               static_cast<SHORT>(top + cursorRow - 1)});
 }
 
-void ConsoleDisplay::Finish(const Screen& lastScreen) {
-  if (givenBack_) return;
+bool ConsoleDisplay::GiveBackForPrinting() {
+  if (givenBack_) return false;
   const bool wasTooSmall = tooSmall_;
-  const std::optional<Picture> picture = picture_;
   GiveBack();
-  if (wasTooSmall || own_ == original_) return;
-  if (picture) {
-    // Short enough that the report and the line after it fit below.
-    const COORD window = WindowSize(original_);
-    const PictureCells cells = HalfBlockPicture(*picture, window.X, std::max(window.Y - 2, 1));
-    PrintOnConsoleBuffer(cells.cells.data(), cells.columns, cells.rows, 1, cells.rows + 1, false);
-    return;
-  }
+  return !wasTooSmall && own_ != original_;
+}
+
+void ConsoleDisplay::FinishOnPicture(const Picture& picture, bool) {
+  if (!GiveBackForPrinting()) return;
+  // Short enough that the report and the line after it fit below.
+  const COORD window = WindowSize(original_);
+  const PictureCells cells = HalfBlockPicture(picture, window.X, std::max(window.Y - 2, 1));
+  PrintOnConsoleBuffer(cells.cells.data(), cells.columns, cells.rows, 1, cells.rows + 1, false);
+}
+
+void ConsoleDisplay::FinishOnScreen(const Screen& lastScreen) {
+  if (!GiveBackForPrinting()) return;
   const ConsoleFrame frame = FrameOf(lastScreen, false);
   // Where text goes on from the cursor, what comes next starts on the line below.
   PrintOnConsoleBuffer(frame.data(), Screen::kColumns, Screen::kRows, lastScreen.cursorColumn(),

@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "platform/windows/ConsoleKeys.h"
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 
 namespace v5 {
 
 // Keys from the console's input events (ReadConsoleInputW). Its input mode is set to deliver
 // every key as it is pressed, Ctrl-C included, and window size changes; the mode it had is
 // given back at the end.
-class ConsoleKeySource : public KeySource {
+class ConsoleKeySource : public WindowsKeySource {
  public:
   explicit ConsoleKeySource(HANDLE input);
   ~ConsoleKeySource() override;

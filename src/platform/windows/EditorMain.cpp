@@ -31,7 +31,7 @@ bool IsConsole(HANDLE handle) {
 std::unique_ptr<v5::Platform> MakePlatform() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  std::unique_ptr<v5::KeySource> keys;
+  std::unique_ptr<v5::WindowsKeySource> keys;
   v5::ConsoleKeySource* consoleKeys = nullptr;
   if (IsConsole(input)) {
     auto console = std::make_unique<v5::ConsoleKeySource>(input);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "console/vt/KeyDecoder.h"
-#include "platform/windows/KeySource.h"
+#include "platform/windows/WindowsKeySource.h"
 
 namespace v5 {
 
@@ -11,7 +11,7 @@ namespace v5 {
 // the terminal build decodes its input (escape sequences as special keys, a line end as
 // Return). A thread of its own reads the input, since a pipe cannot be waited for. The end of
 // the input is the end of the keys.
-class PipeKeySource : public KeySource {
+class PipeKeySource : public WindowsKeySource {
  public:
   explicit PipeKeySource(HANDLE input);
   ~PipeKeySource() override;

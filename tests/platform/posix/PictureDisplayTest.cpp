@@ -12,35 +12,24 @@ Picture Green() {
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kRemoveKittyImages = "\x1b_Ga=d\x1b\\";
 
-TEST(PictureDisplayTest, DrawnOnceUntilTheTerminalLosesIt) {
+// When the picture stands, and when it is drawn again after the terminal lost it, the
+// presenter decides (PresenterTest); this is how it reaches the terminal.
+TEST(PictureDisplayTest, DrawnAsTheEncoderDrawsItWithoutTheCursor) {
   const TerminalCells terminal{80, 25, 8, 16};
   const PictureOutput output{PictureMode::kSymbols, SymbolColours::kTrueColour, true};
-  PictureDisplay display(output);
-  EXPECT_FALSE(display.showing());
-  EXPECT_FALSE(display.due());
-  display.Show(Green());
-  EXPECT_TRUE(display.due());
-  const std::string drawn = display.Draw(terminal);
+  const PictureDisplay display(output);
+  const std::string drawn = display.Draw(Green(), terminal);
   // As the encoder draws it, without the cursor, which the graphics mode did not have.
   EXPECT_EQ(drawn, RenderPicture(Green(), output, terminal) + std::string(kHideCursor));
-  EXPECT_FALSE(display.due());
-  display.Invalidate();
-  EXPECT_TRUE(display.due());
-  EXPECT_EQ(display.AsLines(terminal, 23), RenderPictureAsLines(Green(), output, terminal, 23));
-  EXPECT_EQ(display.Hide(), "");  // symbols go with the text cleared over them
-  EXPECT_FALSE(display.showing());
-  EXPECT_FALSE(display.due());
-  EXPECT_EQ(display.AsLines(terminal, 23), "");
+  EXPECT_EQ(display.AsLines(Green(), terminal, 23),
+            RenderPictureAsLines(Green(), output, terminal, 23));
+  EXPECT_EQ(display.Remove(true), "");  // symbols go with the text cleared over them
 }
 
 TEST(PictureDisplayTest, KittyImagesAreTakenAwayOnlyOnceDrawn) {
-  const TerminalCells terminal{80, 25, 8, 16};
-  PictureDisplay display({PictureMode::kKitty, SymbolColours::kTrueColour, true});
-  display.Show(Green());
-  EXPECT_EQ(display.Hide(), "");  // never drawn: nothing to take away
-  display.Show(Green());
-  display.Draw(terminal);
-  EXPECT_EQ(display.Hide(), kRemoveKittyImages);
+  const PictureDisplay display({PictureMode::kKitty, SymbolColours::kTrueColour, true});
+  EXPECT_EQ(display.Remove(false), "");  // never drawn: nothing to take away
+  EXPECT_EQ(display.Remove(true), kRemoveKittyImages);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 namespace v5 {
 
 // Where the keys of a Windows run come from: the console's key events, or the bytes of a pipe
-// or file decoded as the terminal build decodes them.
-class KeySource {
+// or file decoded as the terminal build decodes them. WindowsKeys waits on it.
+class WindowsKeySource {
  public:
   using Clock = std::chrono::steady_clock;
 
-  virtual ~KeySource() = default;
+  virtual ~WindowsKeySource() = default;
   // Signalled when Take may find something new.
   virtual HANDLE ReadyHandle() const = 0;
   // Takes what has arrived, without waiting: key presses go to the back of `keys`. Returns

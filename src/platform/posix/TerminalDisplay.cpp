@@ -1,4 +1,4 @@
-#include "platform/posix/TerminalPlatform.h"
+#include "platform/posix/TerminalDisplay.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "console/vt/SizeNotice.h"
 #include "console/vt/TerminalAnswers.h"
 #include "platform/posix/TerminalMode.h"
 
@@ -47,11 +46,12 @@ std::string UndoBytes(const TerminalInfo& info, bool kittyKeyboard) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo& info)
+TerminalDisplay::TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& info,
+                                 TerminalKeys& keys)
     : outputFd_(outputFd),
       inputIsTerminal_(::isatty(inputFd) != 0),
       info_(info),
-      keys_(inputFd, signals_, !inputIsTerminal_),
+      keys_(keys),
       frames_(ChooseColourMode(info_.colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
               info_.erasesInColour, info_.characters) {
   TakeTerminal();
@@ -60,7 +60,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo
       ChoosePictureOutput(TerminalIdentityFromEnvironment(), answers.deviceAttributes,
                           frames_.colourMode(), info_.characters.utf8);
   output.erasesInColour = info_.erasesInColour;
-  picture_ = PictureDisplay(output);
+  pictures_ = PictureDisplay(output);
   // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
   if (answers.cursorRow && answers.cursorColumn) {
     firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);
@@ -72,29 +72,33 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, const TerminalInfo
   }
 }
 
-TerminalPlatform::~TerminalPlatform() {
+TerminalDisplay::~TerminalDisplay() {
   RestoreTerminal();
 }
 
-void TerminalPlatform::TakeTerminal() {
+void TerminalDisplay::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
   EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false));
   // Asked before the switch, the cursor's place is that on the normal screen.
   if (inputIsTerminal_) frames_.Queue(kCursorPositionQuery);
   EnterScreenModes();
-}
-
-void TerminalPlatform::EnterScreenModes() {
-  frames_.Queue(info_.enterAltScreen);
-  frames_.Queue(kBracketedPasteOn);
-  if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
   CheckSize();  // which also has the next frame draw every cell
 }
 
+void TerminalDisplay::EnterScreenModes() {
+  frames_.Queue(info_.enterAltScreen);
+  frames_.Queue(kBracketedPasteOn);
+  if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
+}
+
+void TerminalDisplay::Resume() {
+  EnterScreenModes();
+}
+
 // The answers are read here, before anything waits for keys, and nowhere else; keys typed
-// meanwhile are kept for WaitKey. Where the keys do not come from the terminal, nothing can
-// be asked.
-StartUpAnswers TerminalPlatform::AskTerminal() {
+// meanwhile are kept for the key source. Where the keys do not come from the terminal,
+// nothing can be asked.
+StartUpAnswers TerminalDisplay::AskTerminal() {
   StartUpAnswers answers;
   if (inputIsTerminal_) {
     frames_.Queue(kKittyKeyboardQuery);
@@ -102,34 +106,47 @@ StartUpAnswers TerminalPlatform::AskTerminal() {
   }
   Write(frames_.TakeFrame());
   if (inputIsTerminal_ && !gone_) {
-    keys_.ReadAnswers([&](std::string& received) { return TakeStartUpAnswers(received, answers); },
-                      KeyDecoder::Clock::now() + kAnswerWait);
+    keys_.input().ReadAnswers(
+        [&](std::string& received) { return TakeStartUpAnswers(received, answers); },
+        KeyDecoder::Clock::now() + kAnswerWait);
   }
   return answers;
 }
 
-void TerminalPlatform::CheckSize() {
+// A resize, or a terminal taken again after a stop: its contents are unknown either way.
+bool TerminalDisplay::CheckSize() {
   const TerminalCells size = MeasureTerminal(outputFd_);
+  size_ = {size.columns, size.rows};
   // A new size may have moved what the shell left on the normal screen.
   firstFreeRow_.reset();
   frames_.Resize(size.columns, size.rows);
-  // The picture is drawn again, at the new size, with the next frame; a terminal too small
-  // keeps its notice until it has grown.
-  if (!frames_.tooSmall()) picture_.Invalidate();
+  return true;
 }
 
-void TerminalPlatform::Flush() {
+// The frame builder queued the notice with the new size.
+void TerminalDisplay::DrawNotice() {}
+
+void TerminalDisplay::DrawPicture(const Picture& picture) {
+  if (!gone_) pictureBytes_ = pictures_.Draw(picture, MeasureTerminal(outputFd_));
+}
+
+// The frame repaints every cell over it; kitty's images need taking away as well.
+void TerminalDisplay::RemovePicture(bool drawn) {
+  frames_.Queue(pictures_.Remove(drawn));
+  frames_.Queue(info_.showCursor);
+  frames_.Invalidate();
+}
+
+void TerminalDisplay::Send() {
   std::string bytes = frames_.TakeFrame();
-  bytes += PictureIfDue();
+  // The next frame shows the screen again only where the presenter draws it.
+  frames_.HideScreen();
+  bytes += pictureBytes_;
+  pictureBytes_.clear();
   Write(bytes);
 }
 
-std::string TerminalPlatform::PictureIfDue() {
-  if (!picture_.due() || frames_.tooSmall() || gone_) return "";
-  return picture_.Draw(MeasureTerminal(outputFd_));
-}
-
-void TerminalPlatform::Write(std::string_view bytes) {
+void TerminalDisplay::Write(std::string_view bytes) {
   while (!bytes.empty() && !gone_) {
     const ssize_t n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -146,105 +163,23 @@ void TerminalPlatform::Write(std::string_view bytes) {
   if (gone_) ForgetTerminalOutput();
 }
 
-void TerminalPlatform::Present(const Screen& screen) {
-  if (picture_.showing()) {
-    // The frame repaints every cell over it; kitty's images need taking away as well.
-    frames_.Queue(picture_.Hide());
-    frames_.Queue(info_.showCursor);
-    frames_.Invalidate();
-  }
-  frames_.ShowScreen(screen);
-}
-
-bool TerminalPlatform::BreakRequested() const {
-  return SignalWatch::BreakRequested() || gone_ || quitFromNotice_;
-}
-
-void TerminalPlatform::HandleSignals(unsigned events) {
-  if (gone_) return;
-  if (events & SignalWatch::kStop) {
-    RestoreTerminalForStop();
-    signals_.StopNow();
-    events |= SignalWatch::kContinue;
-  }
-  if (events & SignalWatch::kContinue) {
-    // The shell may have changed the terminal while the program was stopped, and written on
-    // its normal screen.
-    RestoreTerminalForStop();
-    ReenterRawMode();
-    EnterScreenModes();
-  }
-  if (events & SignalWatch::kResize) CheckSize();
-  Flush();
-}
-
-std::optional<KeyPress> TerminalPlatform::WaitKey() {
-  // The screen goes out only when the program is about to wait: keys typed ahead (a paste, a
-  // held-down key) are acted on without drawing every frame between them.
-  while (!BreakRequested()) {
-    const KeyInput::Event event = keys_.Wait(std::nullopt, true, [this] { Flush(); });
-    switch (event.kind) {
-      case KeyInput::Event::Kind::kKey:
-        // Keys typed while the screen cannot be seen are not acted on, but for those that
-        // end the program from the notice: a terminal that cannot grow is no trap.
-        if (!frames_.tooSmall()) return event.key;
-        if (QuitsFromNotice(event.key.code)) {
-          quitFromNotice_ = true;
-          return std::nullopt;
-        }
-        break;
-      case KeyInput::Event::Kind::kSignals:
-        HandleSignals(event.signals);
-        break;
-      case KeyInput::Event::Kind::kTimeout:
-        break;
-      case KeyInput::Event::Kind::kEnded:
-        // A terminal that reads no more is gone; a script that ends is a Ctrl-Break.
-        if (inputIsTerminal_) {
-          gone_ = true;
-          ForgetTerminalOutput();
-        }
-        return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
-void TerminalPlatform::ShowNow() {
-  Flush();
-}
-
-void TerminalPlatform::Pause(int milliseconds) {
-  const auto until = KeyDecoder::Clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    const KeyInput::Event event = keys_.Wait(until, false);
-    if (event.kind != KeyInput::Event::Kind::kSignals) return;
-    HandleSignals(event.signals);
-  }
-}
-
-void TerminalPlatform::DiscardTypeAhead() {
-  keys_.Discard();
-}
-
-void TerminalPlatform::Beep() {
-  frames_.Queue("\a");
-}
-
-// Like a frame, the picture goes out only when the program is about to wait: a key typed
-// ahead replaces it before anyone could see it, and then it is never drawn.
-void TerminalPlatform::ShowPicture(const Picture& picture) {
-  picture_.Show(picture);
-  frames_.HideScreen();  // the text screen is not shown again until the next Present
-  frames_.Invalidate();
+// A terminal that reads no more is gone; a script that ends is a Ctrl-Break.
+void TerminalDisplay::KeysEnded() {
+  if (!inputIsTerminal_) return;
+  gone_ = true;
+  ForgetTerminalOutput();
 }
 
 // Ends with the picture still in view (the program ended before the text screen came) and the
 // cursor on a fresh line below it, where the run-time error report then appears.
-void TerminalPlatform::FinishOverPicture() {
+void TerminalDisplay::FinishOnPicture(const Picture& picture, bool drawn) {
+  if (gone_) {
+    RestoreTerminal();
+    return;
+  }
   frames_.DropQueued();
   // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
-  Write(PictureIfDue());
+  if (!drawn && !frames_.tooSmall()) Write(pictures_.Draw(picture, MeasureTerminal(outputFd_)));
   const TerminalCells cells = MeasureTerminal(outputFd_);
   if (info_.leaveAltScreen.empty()) {
     if (!frames_.tooSmall()) Write("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
@@ -255,19 +190,13 @@ void TerminalPlatform::FinishOverPicture() {
   if (!frames_.tooSmall()) {
     // Leaving the alternate screen took the picture with it: print it again, short enough
     // that the report and the line after it fit below.
-    Write(picture_.AsLines(cells, std::max(cells.rows - 2, 1)));
+    Write(pictures_.AsLines(picture, cells, std::max(cells.rows - 2, 1)));
   }
 }
 
-void TerminalPlatform::Finish(const Screen& lastScreen) {
-  if (finished_) return;
-  finished_ = true;
+void TerminalDisplay::FinishOnScreen(const Screen& lastScreen) {
   if (gone_) {
     RestoreTerminal();
-    return;
-  }
-  if (picture_.showing()) {
-    FinishOverPicture();
     return;
   }
   if (info_.leaveAltScreen.empty()) {
