@@ -12,7 +12,8 @@ namespace {
 
 Screen WithText(int column, int row, std::string_view text, uint8_t attr) {
   Screen screen;
-  screen.set_attribute(attr);
+  screen.SetTextColour(static_cast<uint8_t>(Foreground(attr) | (Blinks(attr) ? 16 : 0)));
+  screen.SetBackground(Background(attr));
   screen.MoveCursor(column, row);
   for (char ch : text) screen.Put(static_cast<uint8_t>(ch));
   return screen;
