@@ -372,27 +372,54 @@ bool PtySession::ScreenContains(std::string_view text) const {
   return false;
 }
 
+namespace {
+
+int ColourIndex(const VTermColor& colour, bool isDefault) {
+  if (isDefault) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return static_cast<int>(colour.indexed.idx);
+  return -2;
+}
+
+uint32_t ColourRgb(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
+  return (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
+}
+
+}  // namespace
+
 PtySession::CellLook PtySession::Look(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   CellLook look;
-  auto index = [](const VTermColor& colour, bool isDefault) {
-    if (isDefault) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return static_cast<int>(colour.indexed.idx);
-    return -2;
-  };
-  auto rgb = [](const VTermColor& colour) -> uint32_t {
-    if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
-    return (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
-  };
-  look.fgIndex = index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-  look.bgIndex = index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-  look.fgRgb = rgb(cell.fg);
-  look.bgRgb = rgb(cell.bg);
+  look.fgIndex = ColourIndex(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  look.bgIndex = ColourIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  look.fgRgb = ColourRgb(cell.fg);
+  look.bgRgb = ColourRgb(cell.bg);
   look.bold = cell.attrs.bold;
   look.blink = cell.attrs.blink;
   look.reverse = cell.attrs.reverse;
   look.underline = cell.attrs.underline != 0;
+  return look;
+}
+
+PtySession::CellLook PtySession::PenLook() const {
+  VTermState* state = vterm_obtain_state(vterm_);
+  auto value = [state](VTermAttr attr) {
+    VTermValue v{};
+    vterm_state_get_penattr(state, attr, &v);
+    return v;
+  };
+  CellLook look;
+  const VTermColor fg = value(VTERM_ATTR_FOREGROUND).color;
+  const VTermColor bg = value(VTERM_ATTR_BACKGROUND).color;
+  look.fgIndex = ColourIndex(fg, VTERM_COLOR_IS_DEFAULT_FG(&fg));
+  look.bgIndex = ColourIndex(bg, VTERM_COLOR_IS_DEFAULT_BG(&bg));
+  look.fgRgb = ColourRgb(fg);
+  look.bgRgb = ColourRgb(bg);
+  look.bold = value(VTERM_ATTR_BOLD).boolean;
+  look.blink = value(VTERM_ATTR_BLINK).boolean;
+  look.reverse = value(VTERM_ATTR_REVERSE).boolean;
+  look.underline = value(VTERM_ATTR_UNDERLINE).number != 0;
   return look;
 }
 

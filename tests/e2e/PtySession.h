@@ -99,6 +99,8 @@ class PtySession {
     bool bold = false, blink = false, reverse = false, underline = false;
   };
   CellLook Look(int row, int column) const;
+  // The look the emulator gives what is written next (the SGR in force).
+  CellLook PenLook() const;
   std::pair<int, int> Cursor() const;  // column, row
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
