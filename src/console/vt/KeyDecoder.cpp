@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "console/CodePage437.h"
@@ -455,7 +456,7 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
 std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
   while (!pending_.empty()) {
     DecodeOptions options;
-    options.final = ended_ || now - lastFeed_ >= kEscTimeout;
+    options.final = ended_ || now - lastFeed_ >= escTimeout_;
     options.pasting = pasting_;
     options.lineEndIsReturn = lineEndIsReturn_;
     const Decoded decoded = DecodeKey(pending_, options);
@@ -470,7 +471,20 @@ std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
   if (pending_.empty() || ended_) return std::nullopt;
-  return lastFeed_ + kEscTimeout;
+  return lastFeed_ + escTimeout_;
+}
+
+std::chrono::milliseconds EscTimeoutFrom(const char* escDelay) {
+  const std::string_view text = escDelay ? escDelay : "";
+  // A minute at most: beyond that no one would wait for an Esc.
+  constexpr int kLongest = 60000;
+  int milliseconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      milliseconds < 0 || milliseconds > kLongest) {
+    return KeyDecoder::kEscTimeout;
+  }
+  return std::chrono::milliseconds(milliseconds);
 }
 
 }  // namespace v5
