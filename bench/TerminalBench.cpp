@@ -1,11 +1,13 @@
 // How much the editor sends to the terminal and how much CPU it takes while it waits: the
 // editor in a pseudo-terminal behind libvterm, for the first menu frame, a redraw after an
-// invalid key, a change of screen and a change of character, and a 5 s wait for a key.
+// invalid key, changes of screen and a change of character, each beside the fewest bytes that
+// make the same change (FrameLowerBound), in each colour mode; and a 5 s wait for a key.
 //
 //   v5bench-terminal [path to v5editor]   (run it anywhere; it makes its own game directory)
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +16,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "FrameLowerBound.h"
 #include "PtySession.h"
 
 namespace {
@@ -23,32 +27,56 @@ namespace {
 using namespace std::chrono_literals;
 using v5::e2e::PtySession;
 
-// The emulated screen's characters and looks, to count the cells a step changed.
-using Snapshot = std::vector<std::string>;
-
-Snapshot Take(const PtySession& session) {
-  Snapshot cells;
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      const PtySession::CellLook look = session.Look(row, column);
-      const std::string text = session.Text(row, column, 1);
-      // A blank looks the same whatever its foreground.
-      const bool blank = text == " " || text == "\u00a0";
-      std::string cell = text + '/' + std::to_string(look.bgIndex) + '/' +
-                         std::to_string(look.bgRgb) + '/' + std::to_string(look.reverse);
-      if (!blank) {
-        cell += '/' + std::to_string(look.fgIndex) + '/' + std::to_string(look.fgRgb) + '/' +
-                std::to_string(look.bold) + '/' + std::to_string(look.blink);
-      }
-      cells.push_back(cell);
-    }
+// An SGR colour parameter for what the emulator holds: 38 or 48 for the extended ones, 30 or 40
+// (90 or 100 for the bright ones) for the sixteen.
+std::string ColourParameter(int index, uint32_t rgb, bool background) {
+  const int base = background ? 40 : 30;
+  if (index == -1) return "";
+  if (index == -2) {
+    return std::to_string(base + 8) + ";2;" + std::to_string(rgb >> 16) + ';' +
+           std::to_string((rgb >> 8) & 0xFF) + ';' + std::to_string(rgb & 0xFF);
   }
-  return cells;
+  if (index < 8) return std::to_string(base + index);
+  if (index < 16) return std::to_string(base + 60 + index - 8);
+  return std::to_string(base + 8) + ";5;" + std::to_string(index);
 }
 
-int Changed(const Snapshot& a, const Snapshot& b) {
+v5::bench::Look LookOf(const PtySession::CellLook& look) {
+  v5::bench::Look shown;
+  shown.foreground = ColourParameter(look.fgIndex, look.fgRgb, false);
+  shown.background = ColourParameter(look.bgIndex, look.bgRgb, true);
+  shown.bold = look.bold, shown.underline = look.underline;
+  shown.reverse = look.reverse, shown.blink = look.blink;
+  return shown;
+}
+
+// The emulated screen as the lower bound reads it.
+v5::bench::ShownScreen Take(const PtySession& session) {
+  v5::bench::ShownScreen screen;
+  for (int row = 1; row <= screen.rows; ++row) {
+    for (int column = 1; column <= screen.columns; ++column) {
+      std::string text = session.Text(row, column, 1);
+      if (text.empty() || text == "\u00a0") text = " ";
+      screen.cells.push_back({text, LookOf(session.Look(row, column))});
+    }
+  }
+  std::tie(screen.cursorColumn, screen.cursorRow) = session.Cursor();
+  screen.pen = LookOf(session.PenLook());
+  return screen;
+}
+
+// The cells that look different; a blank looks the same whatever its foreground.
+int Changed(const v5::bench::ShownScreen& a, const v5::bench::ShownScreen& b) {
   int changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
+  for (size_t i = 0; i < a.cells.size(); ++i) {
+    const v5::bench::ShownCell &x = a.cells[i], &y = b.cells[i];
+    const bool blank = x.text == " " && y.text == " ";
+    const bool same = blank ? x.look.background == y.look.background &&
+                                  x.look.reverse == y.look.reverse &&
+                                  x.look.underline == y.look.underline
+                            : x.text == y.text && x.look == y.look;
+    changed += !same;
+  }
   return changed;
 }
 
@@ -65,7 +93,8 @@ long long totalNs = -1;  // the editor's CPU from its start to the end of the wa
 struct Step {
   const char* what;
   size_t bytes;
-  int cells;
+  int cells;          // -1: not counted
+  size_t lowerBound;  // 0: not counted
 };
 
 // One run of the editor in the terminal the environment describes; false when it failed.
@@ -75,24 +104,31 @@ bool Measure(const std::string& editor, const PtySession::Environment& environme
   auto menuShown = [&] { return session.Text(10, 35, 10) == "Main  Menu"; };
   session.WaitForQuiet();
   size_t mark = 0;
-  Snapshot before(80 * 25, " /-1/0/0");
+  v5::bench::ShownScreen before = Take(session);
   if (!menuShown()) {  // a title picture, which waits for one key
-    steps.push_back({"title picture (from start)", session.output().size(), -1});
+    steps.push_back({"title picture (from start)", session.output().size(), -1, 0});
     mark = session.output().size();
     before = Take(session);
     session.Send(" ");
   }
   if (!session.WaitUntil(menuShown)) return false;
-  auto record = [&](const char* what) {
+  auto record = [&](const char* what, bool bounded = true) {
     session.WaitForQuiet();
-    const Snapshot now = Take(session);
-    steps.push_back({what, session.output().size() - mark, Changed(before, now)});
+    const v5::bench::ShownScreen now = Take(session);
+    // Every terminal measured here erases in the background colour in force.
+    const size_t bound = bounded ? v5::bench::FewestBytes(before, now, true) : 0;
+    steps.push_back({what, session.output().size() - mark, Changed(before, now), bound});
     before = now;
     mark = session.output().size();
   };
-  record(mark == 0 ? "first menu frame (from start)" : "first menu frame (after the title)");
+  // The first frame goes out with the start-up questions and modes, or over the picture.
+  record(mark == 0 ? "first menu frame (from start)" : "first menu frame (after the title)", false);
   session.Send("x");
   record("redraw after an invalid key");
+  session.Send("2");
+  record("menu to spells screen");
+  session.Send("q");
+  record("spells screen back to menu");
   session.Send("1");
   record("menu to character screen");
   session.Send("\x1b[C");
@@ -134,6 +170,7 @@ int main(int argc, char** argv) {
   };
   const Terminal terminals[] = {
       {"xterm-256color (the 256-colour palette's cube)", {}},
+      {"xterm (8 colours, bright as bold)", {{"TERM", "xterm"}}},
       {"rxvt-unicode (88 colours: the 16 ANSI colours)", {{"TERM", "rxvt-unicode"}}},
       {"xterm-256color, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}},
       {"linux (8 colours, bright as bold)", {{"TERM", "linux"}}},
@@ -148,12 +185,28 @@ int main(int argc, char** argv) {
       measured = false;
       continue;
     }
-    std::printf("%s\n\n| step | bytes sent | cells changed |\n|---|---:|---:|\n", terminal.name);
+    std::printf(
+        "%s\n\n| step | bytes sent | lower bound | ratio | cells changed |\n"
+        "|---|---:|---:|---:|---:|\n",
+        terminal.name);
+    double worst = 0;
     for (const Step& step : steps) {
       const std::string cells = step.cells < 0 ? "-" : std::to_string(step.cells);
-      std::printf("| %s | %zu | %s |\n", step.what, step.bytes, cells.c_str());
+      std::string bound = "-", ratio = "-";
+      if (step.lowerBound > 0) {
+        const double r = static_cast<double>(step.bytes) / static_cast<double>(step.lowerBound);
+        worst = std::max(worst, r);
+        bound = std::to_string(step.lowerBound);
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", r);
+        ratio = text;
+      } else if (step.cells == 0) {
+        bound = "0";
+      }
+      std::printf("| %s | %zu | %s | %s | %s |\n", step.what, step.bytes, bound.c_str(),
+                  ratio.c_str(), cells.c_str());
     }
-    std::printf("\n");
+    std::printf("\nworst ratio: %.2f\n\n", worst);
   }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(directory);

@@ -45,11 +45,10 @@ class Screen {
   Screen();
 
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
-  // The characters of one screen row between two columns, for tests and the pipe front end.
+  // The characters of one screen row between two columns, for tests.
   std::string Text(int row, int firstColumn = 1, int lastColumn = kColumns) const;
 
   uint8_t attribute() const { return attribute_; }
-  void set_attribute(uint8_t attr) { attribute_ = attr; }
 
   // Cursor in screen coordinates.
   int cursorColumn() const { return cursorColumn_; }

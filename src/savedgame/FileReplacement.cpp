@@ -109,7 +109,6 @@ class TemporaryFile {
   ~TemporaryFile() { Discard(); }
 
   int fd() const { return file_.fd(); }
-  const std::string& path() const { return path_; }
   void Discard() {
     if (done_) return;
     done_ = true;

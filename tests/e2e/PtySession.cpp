@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -82,7 +83,7 @@ PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
 
 PtySession::PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
                        const std::function<void(char** envp)>& child)
-    : kittyKeyboard_(launch.kittyKeyboard) {
+    : kittyKeyboard_(launch.kittyKeyboard), synchronizedOutput_(launch.synchronizedOutput) {
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [name, value] : environment) {
@@ -147,6 +148,9 @@ void PtySession::ShowBeforeTheProgram(std::string_view bytes) {
 void PtySession::Answer(const char* bytes, size_t length, void* user) {
   // The emulator's answers to queries go back to the program, as a terminal's would.
   const auto* session = static_cast<const PtySession*>(user);
+  // The emulator lacks mode 2026; where the session plays it, its own answer went out instead.
+  const bool modeReport = std::string_view(bytes, length).starts_with("\x1b[?2026;");
+  if (session->synchronizedOutput_ && modeReport) return;
   if (session->answersQueries_) WriteBack(bytes, length, session->master_);
 }
 
@@ -179,6 +183,7 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   // Before the emulator sees the bytes, so that an answer goes out ahead of the emulator's own
   // answers to the queries that follow it, as a terminal sends them.
   if (kittyKeyboard_) PlayKittyKeyboard();
+  if (synchronizedOutput_) PlaySynchronizedOutput();
   Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
 }
@@ -209,6 +214,18 @@ void PtySession::PlayKittyKeyboard() {
       for (int i = 0; i < count && !kittyStack_.empty(); ++i) kittyStack_.pop_back();
     }
   }
+}
+
+void PtySession::PlaySynchronizedOutput() {
+  constexpr std::string_view kQuery = "\x1b[?2026$p";
+  constexpr std::string_view kAnswer = "\x1b[?2026;2$y";  // the mode is there, and reset
+  size_t at;
+  while ((at = output_.find(kQuery, synchronizedScanned_)) != std::string::npos) {
+    if (answersQueries_) WriteBack(kAnswer.data(), kAnswer.size(), master_);
+    synchronizedScanned_ = at + kQuery.size();
+  }
+  synchronizedScanned_ =
+      std::max(synchronizedScanned_, output_.size() - std::min(output_.size(), kQuery.size() - 1));
 }
 
 void PtySession::Feed(std::string_view bytes) {
@@ -355,27 +372,54 @@ bool PtySession::ScreenContains(std::string_view text) const {
   return false;
 }
 
+namespace {
+
+int ColourIndex(const VTermColor& colour, bool isDefault) {
+  if (isDefault) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return static_cast<int>(colour.indexed.idx);
+  return -2;
+}
+
+uint32_t ColourRgb(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
+  return (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
+}
+
+}  // namespace
+
 PtySession::CellLook PtySession::Look(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
   CellLook look;
-  auto index = [](const VTermColor& colour, bool isDefault) {
-    if (isDefault) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&colour)) return static_cast<int>(colour.indexed.idx);
-    return -2;
-  };
-  auto rgb = [](const VTermColor& colour) -> uint32_t {
-    if (!VTERM_COLOR_IS_RGB(&colour)) return 0;
-    return (uint32_t{colour.rgb.red} << 16) | (uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
-  };
-  look.fgIndex = index(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-  look.bgIndex = index(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-  look.fgRgb = rgb(cell.fg);
-  look.bgRgb = rgb(cell.bg);
+  look.fgIndex = ColourIndex(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  look.bgIndex = ColourIndex(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  look.fgRgb = ColourRgb(cell.fg);
+  look.bgRgb = ColourRgb(cell.bg);
   look.bold = cell.attrs.bold;
   look.blink = cell.attrs.blink;
   look.reverse = cell.attrs.reverse;
   look.underline = cell.attrs.underline != 0;
+  return look;
+}
+
+PtySession::CellLook PtySession::PenLook() const {
+  VTermState* state = vterm_obtain_state(vterm_);
+  auto value = [state](VTermAttr attr) {
+    VTermValue v{};
+    vterm_state_get_penattr(state, attr, &v);
+    return v;
+  };
+  CellLook look;
+  const VTermColor fg = value(VTERM_ATTR_FOREGROUND).color;
+  const VTermColor bg = value(VTERM_ATTR_BACKGROUND).color;
+  look.fgIndex = ColourIndex(fg, VTERM_COLOR_IS_DEFAULT_FG(&fg));
+  look.bgIndex = ColourIndex(bg, VTERM_COLOR_IS_DEFAULT_BG(&bg));
+  look.fgRgb = ColourRgb(fg);
+  look.bgRgb = ColourRgb(bg);
+  look.bold = value(VTERM_ATTR_BOLD).boolean;
+  look.blink = value(VTERM_ATTR_BLINK).boolean;
+  look.reverse = value(VTERM_ATTR_REVERSE).boolean;
+  look.underline = value(VTERM_ATTR_UNDERLINE).number != 0;
   return look;
 }
 

@@ -24,6 +24,9 @@ struct PtyLaunch {
   // The terminal speaks the kitty keyboard protocol: it answers the query ESC [ ? u with
   // the flags in force and keeps the stack that ESC [ > flags u pushes and ESC [ < u pops.
   bool kittyKeyboard = false;
+  // The terminal draws frames in one synchronized update: asked with DECRQM for mode 2026, it
+  // answers that it has the mode.
+  bool synchronizedOutput = false;
 };
 
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
@@ -96,6 +99,8 @@ class PtySession {
     bool bold = false, blink = false, reverse = false, underline = false;
   };
   CellLook Look(int row, int column) const;
+  // The look the emulator gives what is written next (the SGR in force).
+  CellLook PenLook() const;
   std::pair<int, int> Cursor() const;  // column, row
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
@@ -118,6 +123,8 @@ class PtySession {
   bool Pump(std::chrono::milliseconds wait);
   // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
   void PlayKittyKeyboard();
+  // Answers the questions for mode 2026 in the output not yet looked at.
+  void PlaySynchronizedOutput();
   // Hands the output to the emulator, through the emulations asked for above.
   void Feed(std::string_view bytes);
   // The SGR that selects the background the emulator's pen has now.
@@ -137,6 +144,8 @@ class PtySession {
   bool kittyKeyboard_ = false;
   size_t kittyScanned_ = 0;
   std::vector<int> kittyStack_;
+  bool synchronizedOutput_ = false;
+  size_t synchronizedScanned_ = 0;
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
   std::string unfinishedSequence_;  // a control sequence that the last read cut short

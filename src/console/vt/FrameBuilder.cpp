@@ -5,6 +5,14 @@
 #include "console/vt/SizeNotice.h"
 
 namespace v5 {
+namespace {
+
+constexpr std::string_view kSynchronizedUpdateBegin = "\x1b[?2026h";
+constexpr std::string_view kSynchronizedUpdateEnd = "\x1b[?2026l";
+constexpr std::string_view kHideCursor = "\x1b[?25l";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+}  // namespace
 
 void FrameBuilder::Resize(int columns, int rows) {
   columns_ = columns, rows_ = rows;
@@ -24,7 +32,12 @@ std::string FrameBuilder::TakeFrame() {
   queued_.clear();
   if (!tooSmall_ && screen_) {
     renderer_.Place(PlaceScreen(columns_, rows_, *screen_));
-    bytes += renderer_.Render(*screen_);
+    const std::string frame = renderer_.Render(*screen_);
+    // One run of cells (a digit echoed) cannot be seen half drawn.
+    if (!synchronizedOutput_ || !renderer_.lastFrameSpansRows()) return bytes + frame;
+    bytes += *synchronizedOutput_ ? kSynchronizedUpdateBegin : kHideCursor;
+    bytes += frame;
+    bytes += *synchronizedOutput_ ? kSynchronizedUpdateEnd : kShowCursor;
   }
   return bytes;
 }

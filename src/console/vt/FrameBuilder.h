@@ -38,6 +38,11 @@ class FrameBuilder {
   void Resize(int columns, int rows);
   bool tooSmall() const { return tooSmall_; }
 
+  // From now on each frame of more than one row reaches the terminal in one piece: inside a
+  // synchronized update where the terminal has them (mode 2026), else with the cursor hidden
+  // while it is drawn and shown again at its place after. Frames go out bare until then.
+  void DrawInOnePiece(bool synchronizedOutput) { synchronizedOutput_ = synchronizedOutput; }
+
   // The queued bytes and then the frame, if a screen is shown and fits; nothing is queued
   // after.
   std::string TakeFrame();
@@ -58,6 +63,7 @@ class FrameBuilder {
   int columns_ = Screen::kColumns, rows_ = Screen::kRows;
   bool tooSmall_ = false;
   bool askedToGrow_ = false;
+  std::optional<bool> synchronizedOutput_;
 };
 
 }  // namespace v5

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 #include "console/CodePage437.h"
@@ -145,27 +146,68 @@ std::optional<KeyPress> KittyKeypadKey(uint32_t code, int modifier) {
   return std::nullopt;  // the keypad's middle key, F13 and up, media and lock keys
 }
 
+// One control sequence ESC [ ... final as the terminal sent it, parsed once: its numbers, each
+// with the separator before it, and its final byte.
+struct CsiSequence {
+  static constexpr int kOmitted = -1;
+  struct Parameter {
+    int value = kOmitted;
+    char separator = 0;  // ';' or ':' before it; 0 for the first
+  };
+  std::vector<Parameter> parameters;  // at least one
+  // It starts with a private marker (such as ?): an answer to a query, no key.
+  bool marked = false;
+  char final = 0;
+  size_t length = 0;
+
+  // The first number as the cursor keys and the VT220 style read it: 1 where omitted.
+  int First() const { return std::min(parameters[0].value < 0 ? 1 : parameters[0].value, 9999); }
+  // The xterm modifier parameter, 1 where omitted.
+  int Modifier() const {
+    return parameters.size() > 1 && parameters[1].value > 0 ? std::min(parameters[1].value, 9999)
+                                                            : 1;
+  }
+  bool Bare() const { return parameters.size() == 1 && parameters[0].value < 0; }
+};
+
+enum class CsiRead { kComplete, kIncomplete, kTooLong };
+
+// Reads ESC [ parameters final from the front of the bytes. Private markers count wherever they
+// stand; any other byte ends the parameters as the final one.
+CsiRead ReadCsi(std::string_view bytes, CsiSequence& sequence) {
+  sequence.parameters.assign(1, {});
+  sequence.marked = bytes.size() > 2 && bytes[2] >= 0x3C && bytes[2] <= 0x3F;
+  size_t i = 2;
+  for (; i < bytes.size() && i < kLongestSequence; ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      int& value = sequence.parameters.back().value;
+      value = std::min((value < 0 ? 0 : value) * 10 + (c - '0'), 0x10FFFF);
+    } else if (c == ';' || c == ':') {
+      sequence.parameters.push_back({CsiSequence::kOmitted, c});
+    } else if (c < 0x3C || c > 0x3F) {
+      break;
+    }
+  }
+  sequence.length = i + 1;
+  if (i >= kLongestSequence) return CsiRead::kTooLong;
+  if (i == bytes.size()) return CsiRead::kIncomplete;
+  sequence.final = bytes[i];
+  return CsiRead::kComplete;
+}
+
 // A key report of the kitty keyboard protocol: ESC [ code[:alternates] [; modifiers[:event]
 // [; text]] u, the code a Unicode code point or one of the protocol's own numbers, the
 // modifiers 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Super, 16 Hyper, 32 Meta, 64 Caps Lock, 128 Num Lock).
-std::optional<KeyPress> KittyKey(std::string_view parameters) {
-  // An answer, such as that to the query ESC [ ? u, is no key.
-  if (!parameters.empty() && parameters[0] >= 0x3C && parameters[0] <= 0x3F) return std::nullopt;
+std::optional<KeyPress> KittyKey(const CsiSequence& sequence) {
+  if (sequence.marked) return std::nullopt;  // an answer, such as that to ESC [ ? u
   std::array<std::array<uint32_t, 2>, 2> fields{{{0, 0}, {1, 1}}};  // code; modifiers:event
   size_t field = 0, part = 0;
-  bool digits = false;
-  for (char c : parameters) {
-    if (c >= '0' && c <= '9') {
-      if (field < 2 && part < 2) {
-        uint32_t& value = fields[field][part];
-        if (!digits) value = 0;
-        value = std::min<uint32_t>(value * 10 + static_cast<uint32_t>(c - '0'), 0x10FFFF);
-      }
-      digits = true;
-    } else if (c == ':') {
-      ++part, digits = false;
-    } else if (c == ';') {
-      ++field, part = 0, digits = false;
+  for (const CsiSequence::Parameter& parameter : sequence.parameters) {
+    if (parameter.separator == ':') ++part;
+    if (parameter.separator == ';') ++field, part = 0;
+    if (parameter.value >= 0 && field < 2 && part < 2) {
+      fields[field][part] = static_cast<uint32_t>(parameter.value);
     }
   }
   const uint32_t code = fields[0][0];
@@ -207,63 +249,94 @@ std::optional<KeyPress> KittyKey(std::string_view parameters) {
   return KittyKeypadKey(code, 1 + (bits & 7));
 }
 
+// What one final byte makes of a sequence: a key, or nothing.
+using CsiKey = std::optional<KeyPress> (*)(const CsiSequence&);
+
+// The VT220 style, ESC [ number ~, which rxvt ends with $ for Shift, ^ for Ctrl and @ for both.
+template <int kRxvtModifier>
+std::optional<KeyPress> TildeStyle(const CsiSequence& sequence) {
+  const std::optional<SpecialKey> key = TildeKey(sequence.First());
+  if (!key) return std::nullopt;
+  return WithModifier(*key, kRxvtModifier == 0 ? sequence.Modifier() : kRxvtModifier);
+}
+
+// rxvt's Shift with the arrows: ESC [ a to d, bare.
+template <SpecialKey const& kArrow>
+std::optional<KeyPress> RxvtShiftArrow(const CsiSequence& sequence) {
+  if (!sequence.Bare()) return std::nullopt;
+  return WithModifier(kArrow, 2);
+}
+
+std::optional<KeyPress> ShiftTab(const CsiSequence&) {
+  return Special(kScanShiftTab);
+}
+
+// The cursor keys, Home, End and F1 to F4 by letter. A first parameter other than 1 marks an
+// answer, such as the cursor report ESC [ 12;40 R.
+template <char kFinal>
+std::optional<KeyPress> LetterStyle(const CsiSequence& sequence) {
+  if (sequence.First() != 1) return std::nullopt;
+  return WithModifier(*LetterKey(kFinal), sequence.Modifier());
+}
+
+struct CsiFinal {
+  char final;
+  CsiKey key;
+};
+constexpr CsiFinal kCsiFinals[] = {
+    {'u', KittyKey},
+    {'~', TildeStyle<0>},
+    {'$', TildeStyle<2>},
+    {'^', TildeStyle<5>},
+    {'@', TildeStyle<6>},
+    {'a', RxvtShiftArrow<kUp>},
+    {'b', RxvtShiftArrow<kDown>},
+    {'c', RxvtShiftArrow<kRight>},
+    {'d', RxvtShiftArrow<kLeft>},
+    {'Z', ShiftTab},
+    {'A', LetterStyle<'A'>},
+    {'B', LetterStyle<'B'>},
+    {'C', LetterStyle<'C'>},
+    {'D', LetterStyle<'D'>},
+    {'H', LetterStyle<'H'>},
+    {'F', LetterStyle<'F'>},
+    {'P', LetterStyle<'P'>},
+    {'Q', LetterStyle<'Q'>},
+    {'R', LetterStyle<'R'>},
+    {'S', LetterStyle<'S'>},
+};
+
+// The Linux console's F1 to F5: ESC [ [ A to E.
+Decoded DecodeLinuxFunctionKey(std::string_view bytes, const DecodeOptions& options) {
+  if (bytes.size() < 4) return options.final ? Key(1, Character(kEsc)) : Incomplete();
+  const char letter = bytes[3];
+  if (letter >= 'A' && letter <= 'E') return Key(4, Special(FunctionKey(letter - 'A' + 1).plain));
+  return Nothing(4);
+}
+
 Decoded DecodeCsi(std::string_view bytes, const DecodeOptions& options) {
   // bytes starts with ESC [
-  if (bytes.size() >= 3 && bytes[2] == '[') {  // Linux console F1 to F5: ESC [ [ A..E
-    if (bytes.size() < 4) return options.final ? Key(1, Character(kEsc)) : Incomplete();
-    const char letter = bytes[3];
-    if (letter >= 'A' && letter <= 'E') return Key(4, Special(FunctionKey(letter - 'A' + 1).plain));
-    return Nothing(4);
-  }
-  std::vector<int> params;
-  int current = -1;
-  size_t i = 2;
-  for (; i < bytes.size() && i < kLongestSequence; ++i) {
-    const char c = bytes[i];
-    if (c >= '0' && c <= '9') {
-      current = (current < 0 ? 0 : current) * 10 + (c - '0');
-      if (current > 9999) current = 9999;
-    } else if (c == ';' || c == ':') {
-      params.push_back(current);
-      current = -1;
-    } else if (c >= 0x3C && c <= 0x3F) {  // private markers such as ? and >
-      continue;
-    } else {
+  if (bytes.size() >= 3 && bytes[2] == '[') return DecodeLinuxFunctionKey(bytes, options);
+  CsiSequence sequence;
+  switch (ReadCsi(bytes, sequence)) {
+    case CsiRead::kTooLong:
+      return Nothing(kLongestSequence);
+    case CsiRead::kIncomplete:
+      return options.final ? Key(1, Character(kEsc)) : Incomplete();
+    case CsiRead::kComplete:
       break;
-    }
   }
-  if (i >= kLongestSequence) return Nothing(i);
-  if (i == bytes.size()) return options.final ? Key(1, Character(kEsc)) : Incomplete();
-  params.push_back(current);
-  const char final = bytes[i];
-  const size_t consumed = i + 1;
-  if (final == 'u') {
-    const std::optional<KeyPress> key = KittyKey(bytes.substr(2, i - 2));
-    return key ? Key(consumed, *key) : Nothing(consumed);
+  // The bracketed paste's start marker, ESC [ 200 ~, in any of the VT220 style's endings.
+  if (sequence.First() == 200 &&
+      std::string_view("~$^@").find(sequence.final) != std::string_view::npos) {
+    return Decoded{sequence.length, std::nullopt, Decoded::Paste::kBegin};
   }
-  const int first = params[0] < 0 ? 1 : params[0];
-  const int modifier = params.size() > 1 && params[1] > 0 ? params[1] : 1;
-
-  if (final == '~' || final == '$' || final == '^' || final == '@') {
-    if (first == 200) return Decoded{consumed, std::nullopt, Decoded::Paste::kBegin};
-    const std::optional<SpecialKey> key = TildeKey(first);
-    if (!key) return Nothing(consumed);
-    // rxvt marks Shift with $, Ctrl with ^ and both with @.
-    const int rxvt = final == '$' ? 2 : final == '^' ? 5 : final == '@' ? 6 : 1;
-    return Key(consumed, WithModifier(*key, final == '~' ? modifier : rxvt));
+  for (const CsiFinal& entry : kCsiFinals) {
+    if (entry.final != sequence.final) continue;
+    const std::optional<KeyPress> key = entry.key(sequence);
+    return key ? Key(sequence.length, *key) : Nothing(sequence.length);
   }
-  if (final >= 'a' && final <= 'd' && params.size() == 1 && params[0] < 0) {  // rxvt Shift
-    static constexpr std::array<SpecialKey, 4> kArrows{kUp, kDown, kRight, kLeft};
-    return Key(consumed, WithModifier(kArrows[final - 'a'], 2));
-  }
-  if (final == 'Z') return Key(consumed, Special(kScanShiftTab));
-  // A first parameter other than 1 marks an answer, such as the cursor report ESC [ 12;40 R.
-  if (first == 1) {
-    if (const std::optional<SpecialKey> key = LetterKey(final)) {
-      return Key(consumed, WithModifier(*key, modifier));
-    }
-  }
-  return Nothing(consumed);  // focus reports, answers to queries, keys the PC lacks
+  return Nothing(sequence.length);  // focus reports, answers to queries, keys the PC lacks
 }
 
 Decoded DecodeSs3(std::string_view bytes, const DecodeOptions& options) {
@@ -383,7 +456,7 @@ void KeyDecoder::Feed(std::string_view bytes, TimePoint now) {
 std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
   while (!pending_.empty()) {
     DecodeOptions options;
-    options.final = ended_ || now - lastFeed_ >= kEscTimeout;
+    options.final = ended_ || now - lastFeed_ >= escTimeout_;
     options.pasting = pasting_;
     options.lineEndIsReturn = lineEndIsReturn_;
     const Decoded decoded = DecodeKey(pending_, options);
@@ -398,7 +471,20 @@ std::optional<KeyPress> KeyDecoder::Next(TimePoint now) {
 
 std::optional<KeyDecoder::TimePoint> KeyDecoder::Deadline() const {
   if (pending_.empty() || ended_) return std::nullopt;
-  return lastFeed_ + kEscTimeout;
+  return lastFeed_ + escTimeout_;
+}
+
+std::chrono::milliseconds EscTimeoutFrom(const char* escDelay) {
+  const std::string_view text = escDelay ? escDelay : "";
+  // A minute at most: beyond that no one would wait for an Esc.
+  constexpr int kLongest = 60000;
+  int milliseconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      milliseconds < 0 || milliseconds > kLongest) {
+    return KeyDecoder::kEscTimeout;
+  }
+  return std::chrono::milliseconds(milliseconds);
 }
 
 }  // namespace v5

@@ -50,7 +50,10 @@ class KeyDecoder {
   // Long enough for a sequence split by a slow link, short enough that a lone Esc feels at once.
   static constexpr std::chrono::milliseconds kEscTimeout{40};
 
-  explicit KeyDecoder(bool lineEndIsReturn = false) : lineEndIsReturn_(lineEndIsReturn) {}
+  // `escTimeout`: how long after the last byte a prefix such as a lone Esc waits for more.
+  explicit KeyDecoder(bool lineEndIsReturn = false,
+                      std::chrono::milliseconds escTimeout = kEscTimeout)
+      : lineEndIsReturn_(lineEndIsReturn), escTimeout_(escTimeout) {}
 
   void Feed(std::string_view bytes, TimePoint now);
   // No byte will ever follow: what is held is decoded as it stands.
@@ -69,6 +72,12 @@ class KeyDecoder {
   bool pasting_ = false;
   bool ended_ = false;
   bool lineEndIsReturn_;
+  std::chrono::milliseconds escTimeout_;
 };
+
+// The Esc wait the user asks for: ESCDELAY in milliseconds, as curses programs take it (the
+// variable's value, or nullptr where it is unset); KeyDecoder::kEscTimeout where it holds no
+// number of milliseconds.
+std::chrono::milliseconds EscTimeoutFrom(const char* escDelay);
 
 }  // namespace v5

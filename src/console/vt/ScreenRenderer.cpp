@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* kResetAndClear = "\x1b[0m\x1b[H\x1b[2J";
 
-// Unchanged cells worth writing again instead of moving the cursor over them.
-constexpr int kLongestRewrite = 3;
+// Longer than any move the cursor could make instead.
+constexpr int kLongestMove = 8;
 // Blanks worth erasing in one go (ECH, which costs a cursor move after it) instead of writing.
 constexpr int kShortestErase = 8;
 
@@ -32,22 +32,22 @@ void ScreenRenderer::Place(const ScreenPlacement& placement) {
 
 void ScreenRenderer::MoveTo(std::string& out, int column, int row) {
   if (cursorRow_ == row && cursorColumn_ == column) return;
+  out += CheapestMove(column, row);
+  cursorColumn_ = column, cursorRow_ = row;
+}
+
+std::string ScreenRenderer::CheapestMove(int column, int row) const {
   // One byte, or two, where the cursor's place is known: back one column, to the start of the
   // terminal's row, to the start of its next row (a row shown, so nothing scrolls).
   const bool toLeftEdge = placement_.TerminalColumn(column) == 1;
-  if (cursorRow_ > 0 && cursorColumn_ > 0 && toLeftEdge && row == cursorRow_ + 1) {
-    out += "\r\n";
-  } else if (cursorRow_ == row && cursorColumn_ > 0 && toLeftEdge) {
-    out += '\r';
-  } else if (cursorRow_ == row && cursorColumn_ > 1 && column == cursorColumn_ - 1) {
-    out += '\b';
-  } else if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
+  if (cursorRow_ > 0 && cursorColumn_ > 0 && toLeftEdge && row == cursorRow_ + 1) return "\r\n";
+  if (cursorRow_ == row && cursorColumn_ > 0 && toLeftEdge) return "\r";
+  if (cursorRow_ == row && cursorColumn_ > 1 && column == cursorColumn_ - 1) return "\b";
+  if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_) {
     const int gap = column - cursorColumn_;
-    out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
-  } else {
-    out += CursorTo(placement_.TerminalColumn(column), placement_.TerminalRow(row));
+    return gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
   }
-  cursorColumn_ = column, cursorRow_ = row;
+  return CursorTo(placement_.TerminalColumn(column), placement_.TerminalRow(row));
 }
 
 int ScreenRenderer::ErasableRun(const ShownScreen& next, int column, int row) const {
@@ -90,6 +90,7 @@ void ScreenRenderer::ClearFor(std::string& out, const ShownScreen& next) {
   if (!eraseInColour_ || !erasesAsShown || blanks[common] == 0 || !placement_.fillsTerminal) {
     out += kResetAndClear;
     attr_.reset();
+    shown_.reset();
     return;
   }
   out += SelectGraphics(look, mode_);
@@ -106,11 +107,14 @@ bool ScreenRenderer::ShowsAsIs(const ShownCell& cell) const {
   return attr_ && cell.glyph == U' ' && Background(*attr_) == Background(cell.attr);
 }
 
+void ScreenRenderer::SetLook(std::string& out, const ShownCell& cell) {
+  if (ShowsAsIs(cell)) return;
+  out += attr_ ? GraphicsDelta(*attr_, cell.attr, mode_) : SelectGraphics(cell.attr, mode_);
+  attr_ = cell.attr;
+}
+
 void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
-  if (!ShowsAsIs(cell)) {
-    out += attr_ ? ChangeGraphics(*attr_, cell.attr, mode_) : SelectGraphics(cell.attr, mode_);
-    attr_ = cell.attr;
-  }
+  SetLook(out, cell);
   characters_.Append(out, cell.glyph);
   // Behind the last column the terminal's cursor waits to wrap: its place is not to be trusted.
   if (cursorColumn_ == Screen::kColumns)
@@ -119,44 +123,30 @@ void ScreenRenderer::Put(std::string& out, const ShownCell& cell) {
     ++cursorColumn_;
 }
 
-std::string ScreenRenderer::Render(const Screen& screen) {
-  std::string out;
-  ShownScreen next;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      next[(row - 1) * Screen::kColumns + column - 1] =
-          ShownCell{characters_.Shown(cell.ch), LookOf(cell, mode_)};
-    }
+int ScreenRenderer::RewritableGap(const ShownScreen& next, int column, int row) const {
+  if (cursorRow_ != row || cursorColumn_ == 0 || column <= cursorColumn_) return 0;
+  const int gap = column - cursorColumn_;
+  if (gap > kLongestMove) return 0;
+  for (int c = cursorColumn_; c < column; ++c) {
+    const ShownCell& between = next[(row - 1) * Screen::kColumns + c - 1];
+    if (!ShowsAsIs(between) || between.glyph >= 0x80) return 0;
   }
-  const bool full = !shown_;
-  if (full) ClearFor(out, next);
+  // Written again they cost a byte each; moving over them, the move's bytes.
+  return gap <= static_cast<int>(CheapestMove(column, row).size()) ? gap : 0;
+}
+
+void ScreenRenderer::DrawChanges(std::string& out, const ShownScreen& next) {
   for (int row = placement_.firstRow; row <= placement_.lastRow(); ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
       const int index = (row - 1) * Screen::kColumns + column - 1;
       if (shown_ && (*shown_)[index] == next[index]) continue;
-      // A short run of unchanged cells in the colours in force costs less written again.
-      if (cursorRow_ == row && cursorColumn_ > 0 && column > cursorColumn_ &&
-          column - cursorColumn_ <= kLongestRewrite) {
-        bool cheap = true;
-        for (int c = cursorColumn_; c < column && cheap; ++c) {
-          const ShownCell& between = next[(row - 1) * Screen::kColumns + c - 1];
-          cheap = ShowsAsIs(between) && between.glyph < 0x80;
-        }
-        if (cheap) {
-          for (int c = cursorColumn_; c < column;) {
-            Put(out, next[(row - 1) * Screen::kColumns + c - 1]);
-            c = cursorColumn_;
-          }
-        }
+      firstRowDrawn_ = std::min(firstRowDrawn_, row), lastRowDrawn_ = std::max(lastRowDrawn_, row);
+      for (int gap = RewritableGap(next, column, row); gap > 0; --gap) {
+        Put(out, next[(row - 1) * Screen::kColumns + cursorColumn_ - 1]);
       }
       if (const int run = ErasableRun(next, column, row); run > 0) {
         MoveTo(out, column, row);
-        if (!ShowsAsIs(next[index])) {
-          out += attr_ ? ChangeGraphics(*attr_, next[index].attr, mode_)
-                       : SelectGraphics(next[index].attr, mode_);
-          attr_ = next[index].attr;
-        }
+        SetLook(out, next[index]);
         out += "\x1b[" + std::to_string(run) + 'X';  // the cursor stays
         column += run - 1;
         continue;
@@ -165,12 +155,42 @@ std::string ScreenRenderer::Render(const Screen& screen) {
       Put(out, next[index]);
     }
   }
+}
+
+std::string ScreenRenderer::Frame(const Screen& screen, const ShownScreen& next, bool clear) {
+  std::string out;
+  firstRowDrawn_ = Screen::kRows + 1, lastRowDrawn_ = 0;
+  if (clear) {
+    ClearFor(out, next);
+    firstRowDrawn_ = placement_.firstRow, lastRowDrawn_ = placement_.lastRow();
+  }
+  DrawChanges(out, next);
   characters_.LeaveAlternate(out);
   // A cursor on a row not shown waits at the nearest row that is.
   MoveTo(out, screen.cursorColumn(),
          std::clamp(screen.cursorRow(), placement_.firstRow, placement_.lastRow()));
   shown_ = next;
   return out;
+}
+
+std::string ScreenRenderer::Render(const Screen& screen) {
+  ShownScreen next;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      next[(row - 1) * Screen::kColumns + column - 1] =
+          ShownCell{characters_.Shown(cell.ch), LookOf(cell, mode_)};
+    }
+  }
+  if (!shown_) return Frame(screen, next, true);
+  // The cheaper of the changed cells, and one clear followed by the cells it does not leave
+  // as they should be.
+  ScreenRenderer clearing = *this;
+  std::string cleared = clearing.Frame(screen, next, true);
+  std::string changed = Frame(screen, next, false);
+  if (cleared.size() >= changed.size()) return changed;
+  *this = std::move(clearing);
+  return cleared;
 }
 
 bool ScreenRenderer::HasTextFromCursor(const Screen& screen) {

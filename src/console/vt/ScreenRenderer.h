@@ -29,7 +29,11 @@ class ScreenRenderer {
   void Place(const ScreenPlacement& placement);
   // The bytes that take the terminal from the last frame to this one. The first frame, and
   // the first after Invalidate, clears the whole terminal and paints every cell.
+  // Each frame is the cheaper of the cells that changed, and one clear followed by the cells
+  // that the clear does not leave as they should be.
   std::string Render(const Screen& screen);
+  // The last frame drew on more than one row, so a terminal could show it half drawn.
+  bool lastFrameSpansRows() const { return lastRowDrawn_ > firstRowDrawn_; }
   // The terminal's contents are unknown (it was resized, cleared or drawn over, or handed back
   // and taken again).
   void Invalidate() {
@@ -59,10 +63,18 @@ class ScreenRenderer {
   // Clears the terminal for a frame that paints every cell; the cells it leaves as the frame
   // wants them need no painting.
   void ClearFor(std::string& out, const ShownScreen& next);
+  std::string Frame(const Screen& screen, const ShownScreen& next, bool clear);
+  void DrawChanges(std::string& out, const ShownScreen& next);
   void MoveTo(std::string& out, int column, int row);
+  // The shortest bytes that take the cursor there from where it stands.
+  std::string CheapestMove(int column, int row) const;
+  // The unchanged cells between the cursor and this changed cell when writing them again
+  // costs less than moving over them, else 0.
+  int RewritableGap(const ShownScreen& next, int column, int row) const;
   // The blanks from this cell on that one erase can paint, or 0 when not worth it.
   int ErasableRun(const ShownScreen& next, int column, int row) const;
   bool ShowsAsIs(const ShownCell& cell) const;
+  void SetLook(std::string& out, const ShownCell& cell);
   void Put(std::string& out, const ShownCell& cell);
 
   ColourMode mode_;
@@ -74,6 +86,8 @@ class ScreenRenderer {
   // nullopt when not known.
   int cursorColumn_ = 0, cursorRow_ = 0;
   std::optional<uint8_t> attr_;
+  // The rows the last frame drew on.
+  int firstRowDrawn_ = 0, lastRowDrawn_ = 0;
 };
 
 }  // namespace v5

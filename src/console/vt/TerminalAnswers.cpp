@@ -43,8 +43,24 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
+// The answer to DECRQM for mode 2026: ESC [ ? 2026 ; state $ y.
+bool TakeModeReport(const Sequence& sequence, StartUpAnswers& answers) {
+  constexpr std::string_view kLead = "2026;";
+  std::string_view parameters = sequence.parameters;
+  if (sequence.privateMarker != '?' || sequence.final != 'y' || !parameters.starts_with(kLead) ||
+      !parameters.ends_with('$') || answers.synchronizedOutput) {
+    return false;
+  }
+  const std::optional<int> state =
+      Number(parameters.substr(kLead.size(), parameters.size() - kLead.size() - 1));
+  if (!state) return false;
+  answers.synchronizedOutput = *state == 1 || *state == 2;
+  return true;
+}
+
 // Takes the sequence if it is one of the answers still missing.
 bool Take(const Sequence& sequence, std::string_view whole, StartUpAnswers& answers) {
+  if (TakeModeReport(sequence, answers)) return true;
   if (!OnlyDigitsAndSemicolons(sequence.parameters)) return false;
   if (sequence.privateMarker == '?' && sequence.final == 'c' && !answers.deviceAttributes) {
     answers.deviceAttributes = std::string(whole);

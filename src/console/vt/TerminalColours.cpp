@@ -124,54 +124,83 @@ uint8_t ShownAttribute(uint8_t attr, ColourMode mode) {
   return MakeAttribute(bold ? 15 : 7, background, Blinks(attr));
 }
 
-std::string SelectGraphics(uint8_t attr, ColourMode mode) {
-  std::string sgr = "\x1b[0";
+GraphicsParameters ParametersOf(uint8_t attr, ColourMode mode) {
+  GraphicsParameters parameters;
+  parameters.blink = Blinks(attr);
   switch (mode) {
     case ColourMode::kTrueColour:
     case ColourMode::kAnsi256:
     case ColourMode::kAnsi16:
-      AppendColour(sgr, Foreground(attr), false, mode);
-      AppendColour(sgr, Background(attr), true, mode);
+      AppendColour(parameters.foreground, Foreground(attr), false, mode);
+      AppendColour(parameters.background, Background(attr), true, mode);
       break;
     case ColourMode::kAnsi8: {
       const uint8_t ansi = CgaColourOf(Foreground(attr)).ansi;
-      if (ansi >= 8) sgr += ";1";
-      sgr += ';' + std::to_string(30 + (ansi & 7));
-      AppendColour(sgr, Background(attr), true, mode);
+      parameters.bold = ansi >= 8;
+      parameters.foreground = ';' + std::to_string(30 + (ansi & 7));
+      AppendColour(parameters.background, Background(attr), true, mode);
       break;
     }
     case ColourMode::kMonochrome:
-      if (Foreground(attr) >= 8) sgr += ";1";
-      switch (LookOfBackground(Background(attr))) {
-        case MonochromeLook::kPlain:
-          break;
-        case MonochromeLook::kUnderlined:
-          sgr += ";4";
-          break;
-        case MonochromeLook::kReversed:
-          sgr += ";7";
-          break;
-      }
+      parameters.bold = Foreground(attr) >= 8;
+      parameters.underline = LookOfBackground(Background(attr)) == MonochromeLook::kUnderlined;
+      parameters.reverse = LookOfBackground(Background(attr)) == MonochromeLook::kReversed;
       break;
   }
-  if (Blinks(attr)) sgr += ";5";
-  sgr += 'm';
-  return sgr;
+  // Each colour without its leading semicolon.
+  if (!parameters.foreground.empty()) parameters.foreground.erase(0, 1);
+  if (!parameters.background.empty()) parameters.background.erase(0, 1);
+  return parameters;
+}
+
+namespace {
+
+void AppendParameter(std::string& sgr, std::string_view parameter) {
+  if (parameter.empty()) return;
+  if (sgr.size() > 2) sgr += ';';
+  sgr += parameter;
+}
+
+void AppendSwitch(std::string& sgr, bool on, std::string_view onParameter,
+                  std::string_view offParameter, bool send) {
+  if (send) AppendParameter(sgr, on ? onParameter : offParameter);
+}
+
+// The parameters of `to` that differ from those of `from`, in the order SelectGraphics sends
+// them; all of them where `from` is the reset.
+std::string Sgr(const GraphicsParameters* from, const GraphicsParameters& to) {
+  std::string sgr = "\x1b[";
+  if (from == nullptr) AppendParameter(sgr, "0");
+  const GraphicsParameters reset;
+  const GraphicsParameters& before = from ? *from : reset;
+  AppendSwitch(sgr, to.bold, "1", "22", before.bold != to.bold);
+  if (before.foreground != to.foreground || !from) AppendParameter(sgr, to.foreground);
+  if (before.background != to.background || !from) AppendParameter(sgr, to.background);
+  AppendSwitch(sgr, to.underline, "4", "24", before.underline != to.underline);
+  AppendSwitch(sgr, to.reverse, "7", "27", before.reverse != to.reverse);
+  AppendSwitch(sgr, to.blink, "5", "25", before.blink != to.blink);
+  if (sgr.size() == 2) return "";
+  return sgr + 'm';
+}
+
+}  // namespace
+
+std::string SelectGraphics(uint8_t attr, ColourMode mode) {
+  return Sgr(nullptr, ParametersOf(attr, mode));
+}
+
+std::string GraphicsDelta(uint8_t from, uint8_t to, ColourMode mode) {
+  const GraphicsParameters before = ParametersOf(from, mode);
+  const std::string delta = Sgr(&before, ParametersOf(to, mode));
+  const std::string complete = SelectGraphics(to, mode);
+  return delta.size() <= complete.size() ? delta : complete;
 }
 
 std::string ChangeGraphics(uint8_t from, uint8_t to, ColourMode mode) {
-  std::string complete = SelectGraphics(to, mode);
-  // With eight colours and without colour, bold and reverse carry meaning that a partial
-  // change would have to undo one by one; those modes always start from the reset.
-  if (mode == ColourMode::kAnsi8 || mode == ColourMode::kMonochrome) return complete;
-  std::string sgr;
-  if (Foreground(from) != Foreground(to)) AppendColour(sgr, Foreground(to), false, mode);
-  if (Background(from) != Background(to)) AppendColour(sgr, Background(to), true, mode);
-  if (Blinks(from) != Blinks(to)) sgr += Blinks(to) ? ";5" : ";25";
-  if (sgr.empty()) return "";
-  sgr[0] = '[';
-  sgr = "\x1b" + sgr + 'm';
-  return sgr.size() < complete.size() ? sgr : complete;
+  if (mode == ColourMode::kAnsi8 || mode == ColourMode::kMonochrome) {
+    return SelectGraphics(to, mode);
+  }
+  return GraphicsDelta(from, to, mode);
 }
 
 }  // namespace v5

@@ -32,11 +32,27 @@ const CgaColour& CgaColourOf(uint8_t cga);
 // same value, so that a repaint can skip cells that would not change.
 uint8_t ShownAttribute(uint8_t attr, ColourMode mode);
 
+// The SGR parameters that an attribute (as ShownAttribute gives it) selects in a mode, in
+// groups, so that a change can send only the groups that differ. A colour is empty where the
+// mode has none; the switches are off after the reset.
+struct GraphicsParameters {
+  std::string foreground, background;  // such as "37", "38;5;145", "48;2;0;0;170"
+  bool bold = false, underline = false, reverse = false, blink = false;
+};
+GraphicsParameters ParametersOf(uint8_t attr, ColourMode mode);
+
 // A complete SGR sequence (starting from the reset) that selects the attribute.
 std::string SelectGraphics(uint8_t attr, ColourMode mode);
 
 // The shortest SGR sequence that takes a terminal from one attribute (as ShownAttribute gives
-// it) to another: only what differs where the mode allows that, else the complete one.
+// it) to another, in one sequence: only the parameters that differ (bold, underline, reverse
+// and blink taken off one by one, with 22, 24, 27 and 25), or the complete one where that is
+// shorter. Empty where the two look the same.
+std::string GraphicsDelta(uint8_t from, uint8_t to, ColourMode mode);
+
+// The same for a terminal that is not trusted to take bold, underline and reverse off one by
+// one: with eight colours and without colour, where those carry the colours, always the
+// complete sequence.
 std::string ChangeGraphics(uint8_t from, uint8_t to, ColourMode mode);
 
 }  // namespace v5

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +25,9 @@ class KeyInput {
   };
 
   KeyInput(int fd, SignalWatch& signals, bool lineEndIsReturn)
-      : fd_(fd), signals_(signals), decoder_(lineEndIsReturn) {}
+      : fd_(fd),
+        signals_(signals),
+        decoder_(lineEndIsReturn, EscTimeoutFrom(std::getenv("ESCDELAY"))) {}
 
   // Waits for a key until the time given (none: for as long as it takes). With readKeys
   // false the input is left alone and only signals or the time end the wait. `beforeBlocking`

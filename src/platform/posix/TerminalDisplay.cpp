@@ -61,6 +61,7 @@ TerminalDisplay::TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& 
                           frames_.colourMode(), info_.characters.utf8);
   output.erasesInColour = info_.erasesInColour;
   pictures_ = PictureDisplay(output);
+  frames_.DrawInOnePiece(answers.synchronizedOutput.value_or(false));
   // The shell's text ends above the cursor's row, or on it where the cursor is not at its start.
   if (answers.cursorRow && answers.cursorColumn) {
     firstFreeRow_ = *answers.cursorRow + (*answers.cursorColumn > 1 ? 1 : 0);
@@ -102,6 +103,7 @@ StartUpAnswers TerminalDisplay::AskTerminal() {
   StartUpAnswers answers;
   if (inputIsTerminal_) {
     frames_.Queue(kKittyKeyboardQuery);
+    frames_.Queue(kSynchronizedOutputQuery);
     frames_.Queue(kDeviceAttributesQuery);
   }
   Write(frames_.TakeFrame());

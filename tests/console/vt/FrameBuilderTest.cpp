@@ -96,3 +96,45 @@ TEST(FrameBuilderTest, LastFrameInPlaceLeavesTheCursorOffTextThatFollowsIt) {
 
 }  // namespace
 }  // namespace v5
+
+namespace v5 {
+namespace {
+
+// A frame of more than one row goes out inside a synchronized update, or with the cursor
+// hidden while it is drawn; one run of one row (a digit echoed) and an unchanged screen bare.
+TEST(FrameBuilderTest, FramesOfMoreThanOneRowAreDrawnInOnePiece) {
+  const Screen menu = WithText(35, 10, "Main  Menu");
+  Screen twoRows = menu;
+  twoRows.MoveCursor(1, 2);
+  twoRows.Put('a');
+  twoRows.MoveCursor(1, 20);
+  twoRows.Put('b');
+  twoRows.MoveCursor(1, 1);
+  Screen digit = twoRows;
+  digit.MoveCursor(5, 20);
+  digit.Put('4');
+  struct {
+    bool synchronized;
+    std::string begin, end;
+  } const cases[] = {
+      {true, "\x1b[?2026h", "\x1b[?2026l"},
+      {false, "\x1b[?25l", "\x1b[?25h"},
+  };
+  for (const auto& c : cases) {
+    FrameBuilder frames(kMode, false);
+    frames.DrawInOnePiece(c.synchronized);
+    frames.Queue("\a");
+    frames.ShowScreen(menu);
+    EXPECT_EQ(frames.TakeFrame(), "\a" + c.begin + WholeFrame(menu) + c.end);
+    ScreenRenderer renderer(kMode);
+    renderer.Render(menu);
+    frames.ShowScreen(twoRows);
+    EXPECT_EQ(frames.TakeFrame(), c.begin + renderer.Render(twoRows) + c.end);
+    frames.ShowScreen(digit);
+    EXPECT_EQ(frames.TakeFrame(), renderer.Render(digit));
+    EXPECT_EQ(frames.TakeFrame(), "");
+  }
+}
+
+}  // namespace
+}  // namespace v5

@@ -265,3 +265,41 @@ TEST(KeyDecoderTest, KittyEscActsAtOnce) {
 
 }  // namespace
 }  // namespace v5
+
+namespace v5 {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(KeyDecoderTest, EscWaitFromEscDelay) {
+  struct {
+    const char* escDelay;
+    std::chrono::milliseconds wait;
+  } const cases[] = {
+      {nullptr, 40ms}, {"", 40ms},   {"200", 200ms}, {"0", 0ms},
+      {"25ms", 40ms},  {"-5", 40ms}, {"abc", 40ms},  {"999999999999", 40ms},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscTimeoutFrom(c.escDelay), c.wait) << (c.escDelay ? c.escDelay : "unset");
+  }
+}
+
+// With ESCDELAY=200 an Up arrow whose bytes come 60 ms apart stays an Up arrow; the Esc alone
+// is Esc once the longer wait has passed.
+TEST(KeyDecoderTest, LongerEscWaitKeepsASlowSequenceWhole) {
+  KeyDecoder decoder(false, 200ms);
+  const KeyDecoder::TimePoint start{};
+  decoder.Feed("\x1b", start);
+  EXPECT_EQ(decoder.Next(start + 60ms), std::nullopt);
+  decoder.Feed("[", start + 60ms);
+  EXPECT_EQ(decoder.Next(start + 120ms), std::nullopt);
+  decoder.Feed("A", start + 120ms);
+  EXPECT_EQ(decoder.Next(start + 120ms), Special(kScanUp));
+  decoder.Feed("\x1b", start + 1s);
+  EXPECT_EQ(*decoder.Deadline(), start + 1s + 200ms);
+  EXPECT_EQ(decoder.Next(start + 1s + 199ms), std::nullopt);
+  EXPECT_EQ(decoder.Next(start + 1s + 200ms), Character(kEsc));
+}
+
+}  // namespace
+}  // namespace v5

@@ -12,7 +12,8 @@ namespace {
 
 Screen WithText(int column, int row, std::string_view text, uint8_t attr) {
   Screen screen;
-  screen.set_attribute(attr);
+  screen.SetTextColour(static_cast<uint8_t>(Foreground(attr) | (Blinks(attr) ? 16 : 0)));
+  screen.SetBackground(Background(attr));
   screen.MoveCursor(column, row);
   for (char ch : text) screen.Put(static_cast<uint8_t>(ch));
   return screen;
@@ -212,6 +213,62 @@ TEST(ScreenRendererTest, ColourChangesSendOnlyWhatDiffers) {
   // Where bold and reverse carry the colours, always from the reset.
   EXPECT_EQ(ChangeGraphics(MakeAttribute(15, 0), MakeAttribute(7, 0), ColourMode::kAnsi8),
             SelectGraphics(MakeAttribute(7, 0), ColourMode::kAnsi8));
+}
+
+}  // namespace
+}  // namespace v5
+
+namespace v5 {
+namespace {
+
+Screen Filled(uint8_t background, int firstRow, int lastRow, std::string_view text) {
+  Screen screen;
+  screen.SetBackground(background);
+  screen.ClearScreen();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    screen.MoveCursor(3, row);
+    for (char ch : text) screen.Put(static_cast<uint8_t>(ch));
+  }
+  screen.MoveCursor(1, 1);
+  return screen;
+}
+
+// Each frame is the cheaper of the changed cells and one clear followed by the cells the clear
+// leaves wrong, which is what a whole frame on a fresh terminal sends.
+TEST(ScreenRendererTest, FrameIsTheCheaperOfTheChangesAndOneClear) {
+  const Screen blank;
+  const Screen blueList = Filled(1, 2, 23, "Spell of light");
+  Screen oneDigit = blueList;
+  oneDigit.MoveCursor(30, 5);
+  oneDigit.Put('7');
+  oneDigit.MoveCursor(1, 1);
+  const Screen fewLines = Filled(0, 10, 12, "Main  Menu");
+  const Screen manyLines = Filled(0, 2, 23, "Edit the character's name");
+  struct {
+    const char* what;
+    Screen before, after;
+    bool eraseInColour;
+    bool clears;
+  } const cases[] = {
+      {"to another background", blank, blueList, true, true},
+      {"one digit", blueList, oneDigit, true, false},
+      // Without erasing in colour a clear paints nothing, so every changed cell is sent.
+      {"to another background, no colour erase", blank, blueList, false, false},
+      {"most rows emptied", manyLines, fewLines, true, true},
+      {"a few rows filled", fewLines, manyLines, true, false},
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(ColourMode::kAnsi16, c.eraseInColour);
+    renderer.Render(c.before);
+    const std::string frame = renderer.Render(c.after);
+    const std::string whole = ScreenRenderer(ColourMode::kAnsi16, c.eraseInColour).Render(c.after);
+    EXPECT_EQ(frame.find("\x1b[2J") != std::string::npos, c.clears) << c.what << ": " << frame;
+    if (c.clears) {
+      EXPECT_EQ(frame, whole) << c.what;
+    }
+    EXPECT_LE(frame.size(), whole.size()) << c.what;
+    EXPECT_EQ(renderer.Render(c.after), "") << c.what;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "console/vt/TerminalAnswers.h"
 
 namespace v5 {
@@ -37,6 +40,39 @@ TEST(TerminalAnswersTest, EachAnswerIsTakenOnce) {
   EXPECT_EQ(received, "\x1b[1;2R\x1b[?1u\x1b[?1;2c");
   EXPECT_EQ(answers.cursorRow, 5);
   EXPECT_EQ(answers.kittyKeyboardFlags, 0);
+}
+
+}  // namespace
+}  // namespace v5
+
+namespace v5 {
+namespace {
+
+// DECRQM's answer for mode 2026: set or reset means the terminal has it, 0 (not known) and 4
+// (always off) that it has not.
+TEST(TerminalAnswersTest, SynchronizedOutputFromTheModeReport) {
+  struct {
+    const char* answer;
+    std::optional<bool> synchronized;
+  } const cases[] = {
+      {"\x1b[?2026;1$y", true},  {"\x1b[?2026;2$y", true},         {"\x1b[?2026;0$y", false},
+      {"\x1b[?2026;4$y", false}, {"\x1b[?1036;2$y", std::nullopt},  // another mode's report
+  };
+  for (const auto& c : cases) {
+    StartUpAnswers answers;
+    std::string received = std::string(c.answer) + "\x1b[?62c";
+    EXPECT_TRUE(TakeStartUpAnswers(received, answers));
+    EXPECT_EQ(answers.synchronizedOutput, c.synchronized) << c.answer + 1;
+    EXPECT_EQ(received, c.synchronized.has_value() ? "" : c.answer) << c.answer + 1;
+  }
+  // Cut short, it waits for its rest; once taken, a second report stays.
+  StartUpAnswers answers;
+  std::string received = "\x1b[?2026;2";
+  EXPECT_FALSE(TakeStartUpAnswers(received, answers));
+  received += "$y\x1b[?2026;0$y";
+  EXPECT_FALSE(TakeStartUpAnswers(received, answers));
+  EXPECT_EQ(answers.synchronizedOutput, true);
+  EXPECT_EQ(received, "\x1b[?2026;0$y");
 }
 
 }  // namespace

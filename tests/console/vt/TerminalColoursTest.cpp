@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "console/Screen.h"
 #include "console/vt/TerminalColours.h"
@@ -99,6 +102,115 @@ TEST(TerminalColoursTest, MonochromeMergesAttributesThatLookAlikeAndKeepsBarsApa
   EXPECT_NE(shown(1, 7), shown(11, 1));
   EXPECT_NE(shown(14, 0), shown(11, 1));
   EXPECT_EQ(ShownAttribute(MakeAttribute(1, 7), ColourMode::kAnsi16), MakeAttribute(1, 7));
+}
+
+// What SGR sequences leave a terminal's pen at, as ECMA-48 and xterm define the parameters the
+// renderer uses: colours by their parameters, the switches on and off one by one.
+struct Pen {
+  std::string foreground, background;
+  bool bold = false, underline = false, reverse = false, blink = false;
+  friend bool operator==(const Pen&, const Pen&) = default;
+
+  void Apply(const std::string& sgr) {
+    ASSERT_TRUE(sgr.starts_with("\x1b[") && sgr.ends_with("m")) << sgr;
+    std::vector<int> numbers;
+    std::stringstream parameters(sgr.substr(2, sgr.size() - 3));
+    for (std::string number; std::getline(parameters, number, ';');) {
+      numbers.push_back(std::stoi(number));
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const int n = numbers[i];
+      auto colour = [&] {  // 38 and 48 with the parameters that follow them
+        const size_t count = numbers.at(i + 1) == 5 ? 2 : 4;
+        std::string text = std::to_string(n);
+        for (size_t k = 1; k <= count; ++k) text += ';' + std::to_string(numbers.at(i + k));
+        i += count;
+        return text;
+      };
+      if (n == 0)
+        *this = Pen{};
+      else if (n == 1)
+        bold = true;
+      else if (n == 22)
+        bold = false;
+      else if (n == 4 || n == 24)
+        underline = n == 4;
+      else if (n == 5 || n == 25)
+        blink = n == 5;
+      else if (n == 7 || n == 27)
+        reverse = n == 7;
+      else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97))
+        foreground = std::to_string(n);
+      else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107))
+        background = std::to_string(n);
+      else if (n == 38)
+        foreground = colour();
+      else if (n == 48)
+        background = colour();
+      else
+        ADD_FAILURE() << "parameter " << n << " in " << sgr;
+    }
+  }
+};
+
+constexpr ColourMode kModes[] = {ColourMode::kTrueColour, ColourMode::kAnsi256, ColourMode::kAnsi16,
+                                 ColourMode::kAnsi8, ColourMode::kMonochrome};
+
+// From every look to every other, in every mode, the change leaves the pen exactly where the
+// complete sequence would.
+TEST(TerminalColoursTest, GraphicsDeltaLeavesThePenAsTheCompleteSequenceDoes) {
+  for (ColourMode mode : kModes) {
+    for (int from = 0; from < 256; ++from) {
+      const uint8_t shownFrom = ShownAttribute(static_cast<uint8_t>(from), mode);
+      Pen start;
+      start.Apply(SelectGraphics(shownFrom, mode));
+      for (int to = 0; to < 256; ++to) {
+        const uint8_t shownTo = ShownAttribute(static_cast<uint8_t>(to), mode);
+        Pen wanted;
+        wanted.Apply(SelectGraphics(shownTo, mode));
+        const std::string delta = GraphicsDelta(shownFrom, shownTo, mode);
+        Pen changed = start;
+        if (!delta.empty()) changed.Apply(delta);
+        ASSERT_EQ(changed, wanted) << "mode " << int(mode) << ", " << from << " to " << to;
+        ASSERT_LE(delta.size(), SelectGraphics(shownTo, mode).size());
+        ASSERT_EQ(delta.empty(), start == wanted);
+      }
+    }
+  }
+}
+
+TEST(TerminalColoursTest, GraphicsDeltaSendsOnlyTheParametersThatDiffer) {
+  const uint8_t brownOnBlue = MakeAttribute(6, 1), yellowOnBlue = MakeAttribute(14, 1);
+  const uint8_t bar = MakeAttribute(1, 7), brightText = MakeAttribute(15, 0);
+  struct {
+    uint8_t from, to;
+    ColourMode mode;
+    const char* sgr;
+  } const cases[] = {
+      // Eight colours: bright is bold, taken off by 22, and the colour stays.
+      {yellowOnBlue, brownOnBlue, ColourMode::kAnsi8, "\x1b[22m"},
+      {brownOnBlue, yellowOnBlue, ColourMode::kAnsi8, "\x1b[1m"},
+      {brightText, MakeAttribute(7, 1), ColourMode::kAnsi8, "\x1b[22;44m"},
+      {MakeAttribute(7, 0), MakeAttribute(12, 0), ColourMode::kAnsi8, "\x1b[1;31m"},
+      // Without colour: underline and reverse off one by one, or the reset where shorter.
+      {MakeAttribute(7, 0), MakeAttribute(7, 1), ColourMode::kMonochrome, "\x1b[4m"},
+      {MakeAttribute(15, 1), MakeAttribute(15, 0), ColourMode::kMonochrome, "\x1b[24m"},
+      {MakeAttribute(7, 1), MakeAttribute(7, 0), ColourMode::kMonochrome, "\x1b[0m"},
+      {bar, brightText, ColourMode::kMonochrome, "\x1b[0;1m"},
+      {brightText, bar, ColourMode::kMonochrome, "\x1b[0;7m"},
+      // Foreground and background in one sequence.
+      {MakeAttribute(7, 0), MakeAttribute(14, 1), ColourMode::kTrueColour,
+       "\x1b[38;2;255;255;85;48;2;0;0;170m"},
+      {MakeAttribute(7, 0, true), MakeAttribute(7, 0), ColourMode::kAnsi16, "\x1b[25m"},
+      // Everything differs: the reset costs less than taking blink off.
+      {MakeAttribute(6, 1, true), MakeAttribute(14, 0), ColourMode::kAnsi256,
+       "\x1b[0;38;5;227;48;5;16m"},
+      {brownOnBlue, brownOnBlue, ColourMode::kAnsi8, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GraphicsDelta(c.from, c.to, c.mode), c.sgr)
+        << int(c.from) << " to " << int(c.to) << " in mode " << int(c.mode);
+  }
 }
 
 }  // namespace
