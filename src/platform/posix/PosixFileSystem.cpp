@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+// major() and minor(); macOS has them in sys/types.h.
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -13,15 +16,12 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/posix/DurableFlush.h"
+#include "platform/posix/ExtendedAttributes.h"
 #include "savedgame/FileAccess.h"
 
-// Emscripten's C library declares the extended-attribute calls but has none to link; its
-// file systems keep no attributes, so there the file has none.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#else
-#include <sys/xattr.h>
-#define V5_HAVE_XATTR 1
 #endif
 
 #ifdef __EMSCRIPTEN__
@@ -45,7 +45,6 @@ auto Retried(Call call) {
   return result;
 }
 
-#ifdef V5_HAVE_XATTR
 // Fills `into` with what `get(buffer, size)` gives, a list of attributes or an attribute's
 // value, having asked for its size with get(nullptr, 0); it may grow between the two calls.
 // Returns 0, or -1 with errno.
@@ -62,7 +61,6 @@ int ReadAttributeData(std::string& into, Get get) {
   into.resize(static_cast<size_t>(size));
   return 0;
 }
-#endif
 
 }  // namespace
 
@@ -83,7 +81,7 @@ off_t PosixFileSystem::Seek(int fd, off_t offset) {
 }
 
 int PosixFileSystem::Flush(int fd) {
-  return Retried([&] { return ::fsync(fd); });
+  return DurableFlush(fd);
 }
 
 int PosixFileSystem::Close(int fd) {
@@ -133,42 +131,26 @@ std::string PosixFileSystem::ResolveLinks(const char* path) {
 
 int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
   names.clear();
-#ifdef V5_HAVE_XATTR
   std::string list;
   const int listed = ReadAttributeData(
-      list, [&](char* buffer, size_t size) { return ::flistxattr(fd, buffer, size); });
+      list, [&](char* buffer, size_t size) { return ListExtendedAttributes(fd, buffer, size); });
   if (listed != 0) return errno == ENOTSUP ? 0 : -1;
   for (size_t start = 0; start < list.size();) {
     const size_t end = list.find('\0', start);
     names.push_back(list.substr(start, end - start));
     start = end == std::string::npos ? list.size() : end + 1;
   }
-#else
-  (void)fd;
-#endif
   return 0;
 }
 
 int PosixFileSystem::GetAttribute(int fd, const std::string& name, std::string& value) {
-#ifdef V5_HAVE_XATTR
   return ReadAttributeData(value, [&](char* buffer, size_t size) {
-    return ::fgetxattr(fd, name.c_str(), buffer, size);
+    return GetExtendedAttribute(fd, name.c_str(), buffer, size);
   });
-#else
-  (void)fd, (void)name, (void)value;
-  errno = ENODATA;
-  return -1;
-#endif
 }
 
 int PosixFileSystem::SetAttribute(int fd, const std::string& name, const std::string& value) {
-#ifdef V5_HAVE_XATTR
-  return ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
-#else
-  (void)fd, (void)name, (void)value;
-  errno = ENOTSUP;
-  return -1;
-#endif
+  return SetExtendedAttribute(fd, name.c_str(), value.data(), value.size());
 }
 
 // Emscripten's flock grants every lock: the page's files have no other user.
@@ -194,8 +176,11 @@ int PosixFileSystem::LockHolder(int fd) {
                     &deviceMinor, &inode) != 5) {
       continue;
     }
-    if (std::string_view(kind) == "FLOCK" && deviceMajor == major(info.st_dev) &&
-        deviceMinor == minor(info.st_dev) && inode == info.st_ino && pid > 0) {
+    // major() and minor() are unsigned on Linux and signed on macOS (which has no /proc).
+    if (std::string_view(kind) == "FLOCK" &&
+        deviceMajor == static_cast<unsigned>(major(info.st_dev)) &&
+        deviceMinor == static_cast<unsigned>(minor(info.st_dev)) && inode == info.st_ino &&
+        pid > 0) {
       return pid;
     }
   }
@@ -207,7 +192,7 @@ int PosixFileSystem::FlushDirectoryOf(const char* path) {
   const int fd =
       Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
-  int result = Retried([&] { return ::fsync(fd); });
+  int result = DurableFlush(fd);
   // Some file systems cannot flush a directory; their directory changes are as durable as
   // they get.
   if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
