@@ -4,6 +4,8 @@
 
 #if defined(__linux__)
 #include <sys/xattr.h>
+#elif defined(__APPLE__) && __has_include(<sys/xattr.h>)
+#include <sys/xattr.h>
 #elif defined(__APPLE__)
 // Zig's macOS headers have no sys/xattr.h; these are the system's calls as it declares them.
 extern "C" {
