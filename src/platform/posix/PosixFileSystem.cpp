@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-// major() and minor(); macOS has them in sys/types.h.
-#ifdef __linux__
+// major() and minor(); macOS has them in sys/types.h, and no sys/sysmacros.h.
+#ifndef __APPLE__
 #include <sys/sysmacros.h>
 #endif
 
