@@ -66,7 +66,9 @@ std::string PixelImage(const Picture& picture, const PicturePlacement& placement
                        PictureMode mode) {
   switch (mode) {
     case PictureMode::kSixel:
-      return EncodeSixel(picture, placement.pixelWidth, placement.pixelHeight).value_or("");
+      return EncodeSixel(picture, placement.pixelWidth, placement.pixelHeight, placement.pixelLeft,
+                         placement.pixelTop)
+          .value_or("");
     case PictureMode::kKitty:
       return KittyImage(EncodePng(picture), placement.columns, placement.rows);
     case PictureMode::kITerm2:

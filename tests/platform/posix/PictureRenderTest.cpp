@@ -301,8 +301,9 @@ TEST(RenderPictureTest, PixelModesSendOneImageAtTheCentre) {
   const Picture picture = Bands(kBlack, kGreen, kRed, kBrown);
   std::string sixel =
       RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16});
-  EXPECT_NE(sixel.find("\x1b[2J\x1b[1;9H\x1bP"), std::string::npos);
-  EXPECT_NE(sixel.find("\"1;1;512;384"), std::string::npos) << "not the exact size";
+  // 492 x 369 pixels centred to the pixel: 2 pixels into column 10 and 15 into row 1.
+  EXPECT_NE(sixel.find("\x1b[2J\x1b[1;10H\x1bP"), std::string::npos);
+  EXPECT_NE(sixel.find("\"1;1;494;384"), std::string::npos) << "not the exact size";
   EXPECT_NE(sixel.find("\x1b\\"), std::string::npos);
   // The brown of the picture is among its colours (in percent), not resampled away.
   EXPECT_NE(sixel.find(";2;67;33;0"), std::string::npos);
@@ -388,18 +389,28 @@ TEST(RenderPictureTest, SixelIsThePictureScaledByNearestNeighbourToFillTheTermin
   }
   const SixelImage image = DecodeSixel(
       RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16}));
-  ASSERT_EQ(image.width, 512);
+  // 492 x 369 pixels, after 2 black columns and 15 black rows that centre it, up to 384 rows.
+  ASSERT_EQ(image.width, 494);
   ASSERT_EQ(image.height, 384);
-  // Scaled by 1.6 and 1.92 the bands are 128 pixels wide and 96 high, each pixel in one of
-  // the picture's colours (67 % of full for 0xAA, 33 % for 0x55).
+  // Scaled by 1.5375 and 1.845 the bands are 123 pixels wide and 92 or 93 high, each pixel in
+  // the colour of the picture's pixel under its centre (67 % of full for 0xAA, 33 % for 0x55).
   const std::array<uint32_t, 4> percents = {0x000000, 0x004300, 0x430000, 0x432100};
-  int wrong = 0;
+  int wrong = 0, black = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      wrong += image.pixels[y * image.width + x] != percents[(x / 128 + y / 96) % 4];
+      const uint32_t shown = image.pixels[y * image.width + x];
+      if (x < 2 || y < 15) {
+        black += shown == 0;
+        continue;
+      }
+      const int sourceX = (2 * (x - 2) + 1) * 320 / (2 * 492);
+      const int sourceY = (2 * (y - 15) + 1) * 200 / (2 * 369);
+      wrong += shown != percents[(sourceX / 80 + sourceY / 50) % 4];
+      if (x - 2 == 122 || x - 2 == 123) EXPECT_EQ(sourceX / 80, x - 2 == 123) << "band edge";
     }
   }
   EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(black, 2 * 384 + 15 * 492);
 }
 
 TEST(RenderPictureTest, SixelThatCannotFitFallsBackToSymbols) {
