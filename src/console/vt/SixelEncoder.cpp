@@ -120,4 +120,16 @@ std::optional<std::string> EncodeSixel(const Picture& picture, int width, int he
   return out + "\x1b\\";
 }
 
+std::optional<std::string> CentredSixel(const Picture& picture, const TerminalCells& terminal) {
+  const std::optional<PicturePlacement> placement =
+      PlacePicture(terminal, PictureMode::kSixel, picture.width, picture.height);
+  if (!placement) return std::nullopt;
+  const std::optional<std::string> image =
+      EncodeSixel(picture, placement->pixelWidth, placement->pixelHeight, placement->pixelLeft,
+                  placement->pixelTop);
+  if (!image) return std::nullopt;
+  return "\x1b[" + std::to_string(placement->row) + ';' + std::to_string(placement->column) + 'H' +
+         *image;
+}
+
 }  // namespace v5

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/Picture.h"
+#include "console/vt/PicturePlacement.h"
 
 namespace v5 {
 
@@ -13,5 +14,10 @@ namespace v5 {
 // gives nothing.
 std::optional<std::string> EncodeSixel(const Picture& picture, int width, int height, int left = 0,
                                        int top = 0);
+
+// The cursor's move to where PlacePicture puts a sixel image of the picture on the terminal,
+// and the image: the picture centred to the pixel. Nothing where it does not fit or cannot be
+// encoded.
+std::optional<std::string> CentredSixel(const Picture& picture, const TerminalCells& terminal);
 
 }  // namespace v5
