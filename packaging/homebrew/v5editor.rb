@@ -1,6 +1,6 @@
 # Homebrew formula: builds v5editor, v5save and v5title on the Mac itself from a release
-# archive, with the system's own compiler (Apple clang) and Homebrew's ncurses, libchafa and
-# libpng. It has not been tried: the project is built on Linux, where no Mac can run it.
+# archive, with the system's own compiler (Apple clang) and Homebrew's ncurses and libpng. It
+# has not been tried: the project is built on Linux, where no Mac can run it.
 #
 # Release steps: point `url` at the release's source archive and put its SHA-256 in `sha256`
 # (`shasum -a 256 v5editor-1.0.0.tar.gz`); until then the formula cannot be installed.
@@ -14,7 +14,6 @@ class V5editor < Formula
   depends_on "cmake" => :build
   depends_on "libvterm" => :build # the benchmarks, which the build configures but does not install
   depends_on "pkgconf" => :build
-  depends_on "chafa" # the title picture on the terminal
   depends_on "libpng" # v5title's PNG files
   # The wide-character terminfo layer with a pkg-config file; macOS's own libncurses has none.
   depends_on "ncurses"
