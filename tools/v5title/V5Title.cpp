@@ -25,6 +25,9 @@ constexpr const char* kHelp =
     "title picture back into a PNG. Exit codes: 0 done, 1 a file that cannot be read, written\n"
     "or used, 2 wrong usage.\n";
 
+// Far more than a PNG of the picture's size needs, with room for what editors add to it.
+constexpr size_t kLargestPng = 16 * 1024 * 1024;
+
 uint8_t NearestValue(uint32_t colour) {
   const int count = static_cast<int>(kTitlePalette.size());
   return static_cast<uint8_t>(NearestColour(
@@ -33,8 +36,21 @@ uint8_t NearestValue(uint32_t colour) {
 
 int ToDat(const std::string& pngPath, const std::string& datPath, FileSystem& files,
           std::ostream& err) {
+  std::vector<uint8_t> png;
+  try {
+    png = ReadWholeFile(files, pngPath, FileRole::kToolInput, kLargestPng);
+  } catch (const RunTimeError& failure) {
+    err << "v5title: cannot read " << pngPath << ": " << DescribeErrorNumber(failure.number)
+        << "\n";
+    return 1;
+  }
+  if (png.size() > kLargestPng) {
+    err << "v5title: " << pngPath << " is larger than " << kLargestPng / (1024 * 1024)
+        << " MiB; a PNG of " << kTitleWidth << " x " << kTitleHeight << " pixels is far smaller\n";
+    return 1;
+  }
   std::string error;
-  const std::optional<Picture> picture = ReadPng(pngPath, kTitleWidth, kTitleHeight, error);
+  const std::optional<Picture> picture = DecodePng(png, kTitleWidth, kTitleHeight, error);
   if (!picture) {
     err << "v5title: cannot read " << pngPath << ": " << error << "\n";
     return 1;
@@ -79,9 +95,12 @@ int ToPng(const std::string& datPath, const std::string& pngPath, FileSystem& fi
   }
   TitlePictureBytes picture{};
   std::copy_n(bytes.begin(), picture.size(), picture.begin());
-  std::string error;
-  if (!WritePng(pngPath, InItsColours(DecodeTitlePicture(picture)), error)) {
-    err << "v5title: cannot write " << pngPath << ": " << error << "\n";
+  try {
+    WriteWholeFile(files, pngPath, EncodeRgbPng(InItsColours(DecodeTitlePicture(picture))),
+                   FileRole::kToolInput);
+  } catch (const RunTimeError& failure) {
+    err << "v5title: cannot write " << pngPath << ": " << DescribeErrorNumber(failure.number)
+        << "\n";
     return 1;
   }
   return 0;

@@ -39,27 +39,37 @@ void FitCells(const TerminalCells& terminal, int cellWidth, int cellHeight,
 }
 
 // Sixel pixels are the terminal's own, so the picture is scaled here, by nearest neighbour and
-// any factor, to the largest area of the display's shape that fits, in whole six-row bands
-// (for 320 x 200 then a width of eight pixels a band). The last row is kept free, since an
-// image that reaches it scrolls the screen.
+// any factor, to the largest area of the display's shape that fits with equal margins above
+// and below it and beside it. The image, with the black that starts it at the centre and
+// completes its last band of six rows, keeps off the last row, since an image that reaches it
+// scrolls the screen.
 std::optional<PicturePlacement> PlaceSixel(const TerminalCells& terminal, int cellWidth,
                                            int cellHeight) {
   const int areaWidth = terminal.columns * cellWidth;
-  const int areaHeight = (terminal.rows - 1) * cellHeight;
-  const double fitting = std::min<double>(areaHeight, areaWidth / kDisplayAspect);
-  const int bands = static_cast<int>(fitting) / kSixelBand;
-  if (bands < 1) return std::nullopt;
+  const int areaHeight = terminal.rows * cellHeight;
+  const int above = (terminal.rows - 1) * cellHeight;  // the pixels the image may cover
+  int height = std::min<int>(above, static_cast<int>(areaWidth / kDisplayAspect));
+  for (; height > 0; --height) {
+    const int top = (areaHeight - height) / 2;
+    const int pad = top % cellHeight;
+    if (top - pad + CeilDiv(pad + height, kSixelBand) * kSixelBand <= above) break;
+  }
+  if (height < 1) return std::nullopt;
 
   PicturePlacement placement;
-  placement.pixelHeight = bands * kSixelBand;
-  placement.pixelWidth = std::clamp(
-      static_cast<int>(std::lround(placement.pixelHeight * kDisplayAspect)), 1, areaWidth);
-  placement.cellWidth = 8;
-  while (placement.pixelWidth % placement.cellWidth != 0) --placement.cellWidth;
-  placement.cellHeight = kSixelBand;
-  placement.columns = CeilDiv(placement.pixelWidth, cellWidth);
-  placement.rows = CeilDiv(placement.pixelHeight, cellHeight);
-  Centre(terminal, placement);
+  placement.pixelHeight = height;
+  placement.pixelWidth =
+      std::clamp(static_cast<int>(std::lround(height * kDisplayAspect)), 1, areaWidth);
+  placement.cellWidth = cellWidth;
+  placement.cellHeight = cellHeight;
+  const int left = (areaWidth - placement.pixelWidth) / 2;
+  const int top = (areaHeight - height) / 2;
+  placement.column = left / cellWidth + 1;
+  placement.row = top / cellHeight + 1;
+  placement.pixelLeft = left % cellWidth;
+  placement.pixelTop = top % cellHeight;
+  placement.columns = CeilDiv(placement.pixelLeft + placement.pixelWidth, cellWidth);
+  placement.rows = CeilDiv(placement.pixelTop + height, cellHeight);
   return placement;
 }
 

@@ -27,10 +27,14 @@ struct PicturePlacement {
   int rows = 0;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  // The pixel size of the encoder's cell, which divides the pixel size. For sixel it is not
-  // the terminal's: the terminal's own cells decide how many the image covers.
+  // The pixel size of the cells: for symbols those the encoder draws from, for sixel the
+  // terminal's own (or the assumed ones), for kitty and iTerm2 the image's pixels a cell.
   int cellWidth = 0;
   int cellHeight = 0;
+  // For sixel, the black pixels before the picture inside the first column and row, which put
+  // it at the terminal's centre to the pixel.
+  int pixelLeft = 0;
+  int pixelTop = 0;
   friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
 };
 

@@ -1,11 +1,12 @@
 #include "platform/posix/KeyInput.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/posix/WaitReady.h"
 
 namespace v5 {
 namespace {
@@ -52,9 +53,9 @@ KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
     if (deadline && KeyDecoder::Clock::now() >= *deadline && deadline == until) {
       return Event{Event::Kind::kTimeout};
     }
-    pollfd fds[2] = {{signals_.fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
-    const nfds_t watched = readKeys ? 2 : 1;
-    int ready = ::poll(fds, watched, 0);
+    WatchedDescriptor fds[2] = {{signals_.fd()}, {fd_}};
+    const std::span<WatchedDescriptor> watched(fds, readKeys ? 2 : 1);
+    int ready = WaitReady(watched, WaitFor::kReading, 0);
     if (ready == 0) {
       const int timeout = MillisecondsUntil(deadline);
       if (timeout != 0 && beforeBlocking && !drawn) {
@@ -65,10 +66,10 @@ KeyInput::Event KeyInput::Wait(std::optional<TimePoint> until, bool readKeys,
         beforeBlocking();
         continue;
       }
-      ready = ::poll(fds, watched, timeout);
+      ready = WaitReady(watched, WaitFor::kReading, timeout);
     }
     if (ready < 0 && errno != EINTR) return Event{Event::Kind::kEnded};
-    if (ready > 0 && readKeys && fds[1].revents != 0) {
+    if (ready > 0 && readKeys && fds[1].ready) {
       std::string bytes;
       if (!ReadSome(bytes)) {
         ended_ = true;
@@ -88,8 +89,9 @@ void KeyInput::ReadAnswers(const std::function<bool(std::string& received)>& tak
                            TimePoint until) {
   std::string received;
   while (!take(received)) {
-    pollfd fds[1] = {{fd_, POLLIN, 0}};
-    const int ready = ended_ ? 0 : ::poll(fds, 1, MillisecondsUntil(until));
+    WatchedDescriptor input{fd_};
+    const int ready =
+        ended_ ? 0 : WaitReady({&input, 1}, WaitFor::kReading, MillisecondsUntil(until));
     if (ready == 0 || (ready < 0 && errno != EINTR)) break;
     if (ready > 0 && !ReadSome(received)) {
       ended_ = true;

@@ -2,12 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/sysmacros.h>
-#include <sys/xattr.h>
+#include <sys/stat.h>
 #include <unistd.h>
+// major() and minor(); macOS has them in sys/types.h, and no sys/sysmacros.h. Linux tells a
+// directory's append-only flag through an ioctl, macOS in the file's status.
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+#ifndef __APPLE__
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -17,10 +23,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/DurableFlush.h"
+#include "platform/posix/ExtendedAttributes.h"
 #include "savedgame/FileAccess.h"
 
 namespace v5 {
 namespace {
+
+// A handle on a directory that is only held, never read, where the system has one.
+#ifdef O_PATH
+constexpr int kDirectoryHandle = O_PATH;
+#else
+constexpr int kDirectoryHandle = O_RDONLY;
+#endif
 
 template <typename Call>
 auto Retried(Call call) {
@@ -79,7 +94,7 @@ off_t PosixFileSystem::Seek(int fd, off_t offset) {
 }
 
 int PosixFileSystem::Flush(int fd) {
-  return Retried([&] { return ::fsync(fd); });
+  return DurableFlush(fd);
 }
 
 int PosixFileSystem::Close(int fd) {
@@ -128,7 +143,7 @@ int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
   names.clear();
   std::string list;
   const int listed = ReadAttributeData(
-      list, [&](char* buffer, size_t size) { return ::flistxattr(fd, buffer, size); });
+      list, [&](char* buffer, size_t size) { return ListExtendedAttributes(fd, buffer, size); });
   if (listed != 0) return errno == ENOTSUP ? 0 : -1;
   for (size_t start = 0; start < list.size();) {
     const size_t end = list.find('\0', start);
@@ -140,12 +155,12 @@ int PosixFileSystem::ListAttributes(int fd, std::vector<std::string>& names) {
 
 int PosixFileSystem::GetAttribute(int fd, const std::string& name, std::string& value) {
   return ReadAttributeData(value, [&](char* buffer, size_t size) {
-    return ::fgetxattr(fd, name.c_str(), buffer, size);
+    return GetExtendedAttribute(fd, name.c_str(), buffer, size);
   });
 }
 
 int PosixFileSystem::SetAttribute(int fd, const std::string& name, const std::string& value) {
-  return ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0);
+  return SetExtendedAttribute(fd, name.c_str(), value.data(), value.size());
 }
 
 int PosixFileSystem::Lock(int fd) {
@@ -170,8 +185,11 @@ int PosixFileSystem::LockHolder(int fd) {
                     &deviceMinor, &inode) != 5) {
       continue;
     }
-    if (std::string_view(kind) == "FLOCK" && deviceMajor == major(info.st_dev) &&
-        deviceMinor == minor(info.st_dev) && inode == info.st_ino && pid > 0) {
+    // major() and minor() are unsigned on Linux and signed on macOS (which has no /proc).
+    if (std::string_view(kind) == "FLOCK" &&
+        deviceMajor == static_cast<unsigned>(major(info.st_dev)) &&
+        deviceMinor == static_cast<unsigned>(minor(info.st_dev)) && inode == info.st_ino &&
+        pid > 0) {
       return pid;
     }
   }
@@ -183,7 +201,7 @@ int PosixFileSystem::FlushDirectoryOf(const char* path) {
   const int fd =
       Retried([&] { return ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return -1;
-  int result = Retried([&] { return ::fsync(fd); });
+  int result = DurableFlush(fd);
   // Some file systems cannot flush a directory; their directory changes are as durable as
   // they get.
   if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
@@ -213,7 +231,7 @@ int PosixFileSystem::ListDirectory(const char* path, std::vector<std::string>& n
 // Only a place to reach names from, never read: a directory that its user may enter but not list
 // holds a saved game as well as any other.
 int PosixFileSystem::OpenDirectory(const char* path) {
-  const int fd = Retried([&] { return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); });
+  const int fd = Retried([&] { return ::open(path, kDirectoryHandle | O_DIRECTORY | O_CLOEXEC); });
   if (fd >= 0) directories_[fd] = path;
   return fd;
 }
@@ -248,10 +266,17 @@ std::string PosixFileSystem::PathInDirectory(int directory, const std::string& n
 bool PosixFileSystem::IsAppendOnlyDirectory(const char* path) {
   const int fd = Retried([&] { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (fd < 0) return false;
-  // The call's argument is an int, whatever its name says; a file system without these
-  // attributes refuses it.
+    // The call's argument is an int, whatever its name says; a file system without these
+    // attributes refuses it.
+#ifdef __linux__
   int flags = 0;
   const bool appendOnly = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL);
+#elif defined(__APPLE__)
+  struct stat info {};
+  const bool appendOnly = ::fstat(fd, &info) == 0 && (info.st_flags & (UF_APPEND | SF_APPEND));
+#else
+  const bool appendOnly = false;
+#endif
   const int savedErrno = errno;
   ::close(fd);
   errno = savedErrno;

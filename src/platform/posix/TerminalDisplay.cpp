@@ -1,6 +1,5 @@
 #include "platform/posix/TerminalDisplay.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "console/vt/TerminalAnswers.h"
 #include "platform/posix/TerminalMode.h"
+#include "platform/posix/WaitReady.h"
 
 namespace v5 {
 namespace {
@@ -154,8 +154,8 @@ void TerminalDisplay::Write(std::string_view bytes) {
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd writable{outputFd_, POLLOUT, 0};  // a terminal someone left non-blocking
-      ::poll(&writable, 1, 1000);
+      WatchedDescriptor output{outputFd_};  // a terminal someone left non-blocking
+      WaitReady({&output, 1}, WaitFor::kWriting, 1000);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {

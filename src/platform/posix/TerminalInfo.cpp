@@ -1,14 +1,20 @@
 #include "platform/posix/TerminalInfo.h"
 
-#include <curses.h>
 #include <langinfo.h>
+#ifdef V5_TERMINFO
+#include <curses.h>
 #include <term.h>
+#endif
 
 #include <cctype>
 #include <string_view>
 
+#include "platform/posix/BuiltInTerminals.h"
+
 namespace v5 {
 namespace {
+
+#ifdef V5_TERMINFO
 
 // The capability with its padding ("$<2>", a delay for terminals of long ago) taken out: sent
 // as it stands, the padding would show as text.
@@ -37,6 +43,28 @@ void ReadAlternateCharacters(CharacterSet& set) {
   set.enableAlternate = StringCapability("enacs");
 }
 
+// Fills in `info` from the terminfo entry for `term`; false where there is none.
+bool ReadTerminfoEntry(const char* term, int fd, TerminalInfo& info) {
+  int error = 0;
+  if (setupterm(term, fd, &error) != OK) return false;
+  info.movesCursor = !StringCapability("cup").empty();
+  info.colours = tigetnum("colors");
+  if (info.colours == -2) info.colours = -1;
+  info.enterAltScreen = StringCapability("smcup");
+  info.leaveAltScreen = StringCapability("rmcup");
+  if (info.enterAltScreen.empty() || info.leaveAltScreen.empty()) {
+    info.enterAltScreen.clear();
+    info.leaveAltScreen.clear();
+  }
+  info.erasesInColour = tigetflag("bce") > 0 && !StringCapability("ech").empty();
+  const std::string cnorm = StringCapability("cnorm");
+  if (!cnorm.empty()) info.showCursor = cnorm;
+  ReadAlternateCharacters(info.characters);
+  del_curterm(set_curterm(nullptr));
+  return true;
+}
+#endif
+
 }  // namespace
 
 bool LocaleIsUtf8() {
@@ -53,22 +81,12 @@ TerminalInfo ReadTerminalInfo(const char* term, int fd) {
   TerminalInfo info;
   info.characters.utf8 = LocaleIsUtf8();
   if (term == nullptr || term[0] == '\0') return info;
-  int error = 0;
-  if (setupterm(term, fd, &error) != OK) return info;
-  info.movesCursor = !StringCapability("cup").empty();
-  info.colours = tigetnum("colors");
-  if (info.colours == -2) info.colours = -1;
-  info.enterAltScreen = StringCapability("smcup");
-  info.leaveAltScreen = StringCapability("rmcup");
-  if (info.enterAltScreen.empty() || info.leaveAltScreen.empty()) {
-    info.enterAltScreen.clear();
-    info.leaveAltScreen.clear();
-  }
-  info.erasesInColour = tigetflag("bce") > 0 && !StringCapability("ech").empty();
-  const std::string cnorm = StringCapability("cnorm");
-  if (!cnorm.empty()) info.showCursor = cnorm;
-  ReadAlternateCharacters(info.characters);
-  del_curterm(set_curterm(nullptr));
+#ifdef V5_TERMINFO
+  if (ReadTerminfoEntry(term, fd, info)) return info;
+#else
+  (void)fd;
+#endif
+  DescribeBuiltInTerminal(term, info);
   return info;
 }
 

@@ -21,8 +21,9 @@ struct TerminalInfo {
 };
 
 // Reads the entry for TERM (nullptr or unknown: a plain ANSI terminal of eight colours without
-// an alternate screen) and the character set of the locale in force. The only user of curses
-// in the program.
+// an alternate screen) and the character set of the locale in force. Where no entry can be
+// read (a build without terminfo, or none installed), the program's own description of
+// xterm-256color serves for that terminal. The only user of curses in the program.
 TerminalInfo ReadTerminalInfo(const char* term, int fd);
 
 // Whether the locale's character set (LC_CTYPE, as set by setlocale) is UTF-8.

@@ -6,11 +6,11 @@
 #include "console/vt/PictureMode.h"
 #include "console/vt/ScreenPlacement.h"
 #include "console/vt/ScreenRenderer.h"
+#include "console/vt/SixelEncoder.h"
 #include "console/vt/SizeNotice.h"
 #include "console/vt/TerminalAnswers.h"
 #include "platform/windows/ConsoleKeySource.h"
 #include "platform/windows/PictureCells.h"
-#include "platform/windows/SixelImage.h"
 
 namespace v5 {
 namespace {
@@ -191,14 +191,11 @@ void ConsoleDisplay::DrawPicture(const Picture& picture) {
   if (givenBack_) return;
   ShowCursor(own_, false);  // the graphics mode had no cursor
   if (sixel_) {
-    const std::optional<SixelPlacement> place =
-        PlaceSixel(picture, window_.X, window_.Y, cell_.X, cell_.Y);
     const std::optional<std::string> image =
-        place ? EncodeSixel(picture, place->scaleX, place->scaleY) : std::nullopt;
+        CentredSixel(picture, TerminalCells{window_.X, window_.Y, cell_.X, cell_.Y});
     if (image) {
       ClearBuffer(false);
-      WriteVt(own_, "\x1b[" + std::to_string(place->row) + ';' + std::to_string(place->column) +
-                        'H' + *image);
+      WriteVt(own_, *image);
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/ColourDistance.h"
+#include "console/vt/BlockSymbols.h"
 #include "console/vt/PicturePlacement.h"
 #include "console/vt/TerminalColours.h"
 
@@ -11,10 +12,6 @@ namespace v5 {
 namespace {
 
 constexpr WCHAR kUpperHalfBlock = 0x2580;
-
-uint32_t PixelAt(const Picture& picture, int x, int y) {
-  return picture.pixels[static_cast<size_t>(y) * picture.width + x];
-}
 
 }  // namespace
 
@@ -35,20 +32,18 @@ PictureCells HalfBlockPicture(const Picture& picture, int windowColumns, int win
       PlacePicture(TerminalCells{out.columns, out.rows, 0, 0}, PictureMode::kSymbols, picture.width,
                    picture.height);
   if (!placement || !HasAllPixels(picture)) return out;
-  const int columns = placement->columns, rows = placement->rows;
+  const std::vector<SymbolCell> symbols =
+      BlockSymbolCells(picture, placement->columns, placement->rows, BlockShapes::kUpperHalf,
+                       [](uint32_t rgb) { return CgaColourOf(NearestConsoleColour(rgb)).rgb; });
   const int left = placement->column - 1, top = placement->row - 1;
-
-  for (int row = 0; row < rows; ++row) {
-    // The centres of the cell's upper and lower halves.
-    const int upperY = std::min((4 * row + 1) * picture.height / (4 * rows), picture.height - 1);
-    const int lowerY = std::min((4 * row + 3) * picture.height / (4 * rows), picture.height - 1);
-    for (int column = 0; column < columns; ++column) {
-      const int x = std::min((2 * column + 1) * picture.width / (2 * columns), picture.width - 1);
-      const uint8_t upper = NearestConsoleColour(PixelAt(picture, x, upperY));
-      const uint8_t lower = NearestConsoleColour(PixelAt(picture, x, lowerY));
+  for (int row = 0; row < placement->rows; ++row) {
+    for (int column = 0; column < placement->columns; ++column) {
+      const SymbolCell& symbol = symbols[static_cast<size_t>(row) * placement->columns + column];
       CHAR_INFO& cell = out.cells[static_cast<size_t>(top + row) * out.columns + left + column];
-      const bool blank = upper == lower;  // shown by its background alone
+      const bool blank = symbol.symbol == U' ';  // shown by its background alone
       cell.Char.UnicodeChar = blank ? L' ' : kUpperHalfBlock;
+      const uint8_t upper = NearestConsoleColour(symbol.foreground);
+      const uint8_t lower = NearestConsoleColour(symbol.background);
       cell.Attributes = static_cast<WORD>((blank ? 0 : upper) | (lower << 4));
     }
   }

@@ -5,6 +5,7 @@
 
 #include "console/vt/TerminalAnswers.h"
 #include "platform/posix/KeyInput.h"
+#include "platform/posix/PseudoTerminal.h"
 
 namespace v5 {
 namespace {
@@ -80,6 +81,20 @@ TEST_F(KeyInputTest, EndOfInputDecodesWhatIsLeftThenEnds) {
   EXPECT_EQ(input.Wait(std::nullopt).key, Character(kEsc));  // at once, no timeout
   EXPECT_EQ(input.Wait(std::nullopt).kind, KeyInput::Event::Kind::kEnded);
   EXPECT_EQ(input.Wait(std::nullopt).kind, KeyInput::Event::Kind::kEnded);
+}
+
+// Keys from a terminal device, whose end is a read error once the window is closed.
+TEST_F(KeyInputTest, KeysFromATerminalThenItsEnd) {
+  test::PseudoTerminal pty;
+  KeyInput input(pty.terminal, signals_, false);
+  ASSERT_EQ(::write(pty.controller, "\x1b[Ab", 4), 4);
+  ::alarm(10);  // a wait that blocks for ever ends the test here, as a failure
+  EXPECT_EQ(input.Wait(std::nullopt).key, Special(kScanUp));
+  EXPECT_EQ(input.Wait(std::nullopt).key, Character('b'));
+  EXPECT_EQ(input.Wait(KeyDecoder::Clock::now() + 20ms).kind, KeyInput::Event::Kind::kTimeout);
+  pty.CloseController();
+  EXPECT_EQ(input.Wait(std::nullopt).kind, KeyInput::Event::Kind::kEnded);
+  ::alarm(0);
 }
 
 TEST_F(KeyInputTest, SignalEndsTheWaitAndTimeEndsAPause) {

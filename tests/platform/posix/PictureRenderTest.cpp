@@ -160,8 +160,21 @@ Picture TwoColourBlocks(uint32_t a, uint32_t b) {
   return picture;
 }
 
-TEST(RenderPictureTest, EachQuarterOfACellShowsThePictureAtItsCentre) {
-  // With two colours in every cell the symbols can show each quarter exactly.
+// The colours of the picture's pixels that reach into an area of it (in pixels, fractional).
+std::set<uint32_t> ColoursIn(const Picture& picture, double left, double top, double width,
+                             double height) {
+  std::set<uint32_t> colours;
+  for (int y = static_cast<int>(top); y < std::min(top + height, 200.0); ++y) {
+    for (int x = static_cast<int>(left); x < std::min(left + width, 320.0); ++x) {
+      colours.insert(picture.pixels[y * 320 + x]);
+    }
+  }
+  return colours;
+}
+
+TEST(RenderPictureTest, EachQuarterOfACellShowsAColourOfItsArea) {
+  // With two colours in every cell the symbols can show each quarter's own colour: one of
+  // those in its area of the picture, and the only one where its area has one.
   for (auto [colours, a, b] : {std::tuple{SymbolColours::kTrueColour, kGreen, kBlack},
                                {SymbolColours::kTrueColour, kBrown, kRed},
                                {SymbolColours::k16, kBrown, kBlack}}) {
@@ -169,23 +182,26 @@ TEST(RenderPictureTest, EachQuarterOfACellShowsThePictureAtItsCentre) {
     const Picture picture = TwoColourBlocks(a, b);
     terminal.Feed(RenderPicture(picture, {PictureMode::kSymbols, colours, true}, {80, 25, 0, 0}));
     const int firstColumn = 7, columns = 67;  // as placed for 80 x 25
-    int wrong = 0;
+    const double width = 320.0 / (2 * columns), height = 200.0 / (2 * 25);
+    int wrong = 0, uniform = 0;
     for (int row = 1; row <= 25; ++row) {
       for (int column = firstColumn; column < firstColumn + columns; ++column) {
         for (int quarter = 0; quarter < 4; ++quarter) {
-          // The quarter's centre, in picture pixels.
-          const int x = (4 * (2 * (column - firstColumn) + quarter % 2) + 2) * 320 / (columns * 8);
-          const int y = (4 * (2 * (row - 1) + quarter / 2) + 2) * 200 / (25 * 8);
-          const uint32_t expected = picture.pixels[y * 320 + x];
+          const std::set<uint32_t> expected =
+              ColoursIn(picture, (2 * (column - firstColumn) + quarter % 2) * width,
+                        (2 * (row - 1) + quarter / 2) * height, width, height);
+          uniform += expected.size() == 1;
           if (colours == SymbolColours::k16) {
-            wrong += terminal.QuarterIndex(column, row, quarter) != (expected == kBrown ? 3 : 0);
+            const int index = terminal.QuarterIndex(column, row, quarter);
+            wrong += !expected.contains(index == 3 ? kBrown : index == 0 ? kBlack : 0xFFFFFF);
           } else {
-            wrong += terminal.QuarterColour(column, row, quarter) != expected;
+            wrong += !expected.contains(terminal.QuarterColour(column, row, quarter));
           }
         }
       }
     }
     EXPECT_EQ(wrong, 0) << std::hex << a << " on " << b;
+    EXPECT_GT(uniform, 67 * 25) << "most quarters lie inside one block";
   }
 }
 
@@ -251,19 +267,57 @@ TEST(RenderPictureTest, WithoutColourThePictureKeepsItsShapes) {
   }
 }
 
+std::vector<uint8_t> FromBase64(std::string_view text) {
+  static constexpr std::string_view kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<uint8_t> bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  for (char c : text) {
+    const size_t digit = kDigits.find(c);
+    if (digit == std::string_view::npos) continue;  // padding
+    group = group << 6 | static_cast<uint32_t>(digit);
+    bits += 6;
+    if (bits >= 8) bytes.push_back(static_cast<uint8_t>(group >> (bits -= 8)));
+  }
+  return bytes;
+}
+
+// The file of a kitty image sent in pieces: the payloads after ';' up to ST, joined.
+std::vector<uint8_t> KittyPng(std::string_view bytes) {
+  std::string data;
+  for (size_t at = bytes.find("\x1b_G"); at != std::string_view::npos;
+       at = bytes.find("\x1b_G", at)) {
+    const size_t payload = bytes.find(';', at) + 1;
+    const size_t end = bytes.find("\x1b\\", payload);
+    data += bytes.substr(payload, end - payload);
+    if (bytes.substr(at, end - at).find("m=0") != std::string_view::npos) break;
+    at = end;
+  }
+  return FromBase64(data);
+}
+
 TEST(RenderPictureTest, PixelModesSendOneImageAtTheCentre) {
   const Picture picture = Bands(kBlack, kGreen, kRed, kBrown);
   std::string sixel =
       RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16});
-  EXPECT_NE(sixel.find("\x1b[2J\x1b[1;9H\x1bP"), std::string::npos);
-  EXPECT_NE(sixel.find("\"1;1;512;384"), std::string::npos) << "not the exact size";
+  // 492 x 369 pixels centred to the pixel: 2 pixels into column 10 and 15 into row 1.
+  EXPECT_NE(sixel.find("\x1b[2J\x1b[1;10H\x1bP"), std::string::npos);
+  EXPECT_NE(sixel.find("\"1;1;494;384"), std::string::npos) << "not the exact size";
   EXPECT_NE(sixel.find("\x1b\\"), std::string::npos);
   // The brown of the picture is among its colours (in percent), not resampled away.
-  EXPECT_NE(sixel.find(";2;66;33;0"), std::string::npos);
+  EXPECT_NE(sixel.find(";2;67;33;0"), std::string::npos);
 
   const std::string kitty =
       RenderPicture(picture, {PictureMode::kKitty, SymbolColours::k16, true}, {80, 25, 0, 0});
-  EXPECT_NE(kitty.find("\x1b[1;7H\x1b_Ga=T,f=32,s=335,v=200,c=67,r=25"), std::string::npos);
+  // A PNG of the picture's own 320 x 200 pixels, which the terminal scales to the cells.
+  const size_t kittyStart = kitty.find("\x1b[1;7H\x1b_Ga=T,f=100,c=67,r=25,");
+  ASSERT_NE(kittyStart, std::string::npos);
+  const std::vector<uint8_t> png = KittyPng(kitty.substr(kittyStart));
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(std::vector<uint8_t>(png.begin() + 16, png.begin() + 24),
+            (std::vector<uint8_t>{0, 0, 1, 64, 0, 0, 0, 200}));
   const std::string iterm =
       RenderPicture(picture, {PictureMode::kITerm2, SymbolColours::k16, true}, {80, 25, 0, 0});
   EXPECT_NE(iterm.find("\x1b[1;7H\x1b]1337;File=inline=1;width=67;height=25"), std::string::npos);
@@ -335,18 +389,28 @@ TEST(RenderPictureTest, SixelIsThePictureScaledByNearestNeighbourToFillTheTermin
   }
   const SixelImage image = DecodeSixel(
       RenderPicture(picture, {PictureMode::kSixel, SymbolColours::k16, true}, {80, 25, 8, 16}));
-  ASSERT_EQ(image.width, 512);
+  // 492 x 369 pixels, after 2 black columns and 15 black rows that centre it, up to 384 rows.
+  ASSERT_EQ(image.width, 494);
   ASSERT_EQ(image.height, 384);
-  // Scaled by 1.6 and 1.92 the bands are 128 pixels wide and 96 high, each pixel in one of
-  // the picture's colours (66 % of full for 0xAA, 33 % for 0x55).
-  const std::array<uint32_t, 4> percents = {0x000000, 0x004200, 0x420000, 0x422100};
-  int wrong = 0;
+  // Scaled by 1.5375 and 1.845 the bands are 123 pixels wide and 92 or 93 high, each pixel in
+  // the colour of the picture's pixel under its centre (67 % of full for 0xAA, 33 % for 0x55).
+  const std::array<uint32_t, 4> percents = {0x000000, 0x004300, 0x430000, 0x432100};
+  int wrong = 0, black = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      wrong += image.pixels[y * image.width + x] != percents[(x / 128 + y / 96) % 4];
+      const uint32_t shown = image.pixels[y * image.width + x];
+      if (x < 2 || y < 15) {
+        black += shown == 0;
+        continue;
+      }
+      const int sourceX = (2 * (x - 2) + 1) * 320 / (2 * 492);
+      const int sourceY = (2 * (y - 15) + 1) * 200 / (2 * 369);
+      wrong += shown != percents[(sourceX / 80 + sourceY / 50) % 4];
+      if (x - 2 == 122 || x - 2 == 123) EXPECT_EQ(sourceX / 80, x - 2 == 123) << "band edge";
     }
   }
   EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(black, 2 * 384 + 15 * 492);
 }
 
 TEST(RenderPictureTest, SixelThatCannotFitFallsBackToSymbols) {

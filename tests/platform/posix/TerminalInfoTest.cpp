@@ -3,6 +3,7 @@
 #include <clocale>
 #include <string>
 
+#include "platform/posix/BuiltInTerminals.h"
 #include "platform/posix/TerminalInfo.h"
 
 namespace v5 {
@@ -29,6 +30,33 @@ TEST(TerminalInfoTest, EntriesAsTerminfoHasThem) {
     EXPECT_EQ(!info.enterAltScreen.empty(), c.alternateScreen) << c.term;
     EXPECT_EQ(info.characters.enterAlternate, c.enterAlternate) << c.term;
     EXPECT_EQ(info.characters.alternatePairs.find("00") != std::string::npos, c.hasBlock) << c.term;
+  }
+}
+
+// Where no terminfo entry can be read, the program's own description stands in for it: it
+// must say what this system's entry says.
+TEST(TerminalInfoTest, BuiltInDescriptionIsTheTerminfoEntry) {
+  const TerminalInfo entry = ReadTerminalInfo("xterm-256color", -1);
+  ASSERT_TRUE(entry.movesCursor);
+  TerminalInfo builtIn;
+  builtIn.characters.utf8 = entry.characters.utf8;
+  ASSERT_TRUE(DescribeBuiltInTerminal("xterm-256color", builtIn));
+  EXPECT_EQ(builtIn.colours, entry.colours);
+  EXPECT_EQ(builtIn.enterAltScreen, entry.enterAltScreen);
+  EXPECT_EQ(builtIn.leaveAltScreen, entry.leaveAltScreen);
+  EXPECT_EQ(builtIn.showCursor, entry.showCursor);
+  EXPECT_EQ(builtIn.erasesInColour, entry.erasesInColour);
+  EXPECT_EQ(builtIn.movesCursor, entry.movesCursor);
+  EXPECT_EQ(builtIn.characters.alternatePairs, entry.characters.alternatePairs);
+  EXPECT_EQ(builtIn.characters.enableAlternate, entry.characters.enableAlternate);
+  EXPECT_EQ(builtIn.characters.enterAlternate, entry.characters.enterAlternate);
+  EXPECT_EQ(builtIn.characters.leaveAlternate, entry.characters.leaveAlternate);
+
+  for (const char* other : {"xterm", "screen-256color", "", static_cast<const char*>(nullptr)}) {
+    TerminalInfo untouched;
+    EXPECT_FALSE(DescribeBuiltInTerminal(other, untouched)) << (other ? other : "nullptr");
+    EXPECT_EQ(untouched.colours, TerminalInfo{}.colours);
+    EXPECT_TRUE(untouched.enterAltScreen.empty());
   }
 }
 
