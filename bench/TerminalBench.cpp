@@ -1,7 +1,8 @@
 // How much the editor sends to the terminal and how much CPU it takes while it waits: the
-// editor in a pseudo-terminal behind libvterm, for the first menu frame, a redraw after an
-// invalid key, changes of screen and a change of character, each beside the fewest bytes that
-// make the same change (FrameLowerBound), in each colour mode; and a 5 s wait for a key.
+// editor in a pseudo-terminal behind libvterm, for the title picture (in symbols, kitty's and
+// iTerm2's images), the first menu frame, a redraw after an invalid key, changes of screen and
+// a change of character, each beside the fewest bytes that make the same change
+// (FrameLowerBound), in each colour mode; and a 5 s wait for a key.
 //
 //   v5bench-terminal [path to v5editor]   (run it anywhere; it makes its own game directory)
 
@@ -158,9 +159,16 @@ int main(int argc, char** argv) {
     std::vector<char> save(4192);
     for (size_t i = 0; i < save.size(); ++i) save[i] = static_cast<char>('A' + i % 26);
     std::ofstream(directory / "saved.gam", std::ios::binary).write(save.data(), save.size());
-    std::vector<char> picture(16384, 0);
-    std::ofstream(directory / "v5editor.dat", std::ios::binary)
-        .write(picture.data(), picture.size());
+    // The build's own title picture where it is beside the editor, so that the title's bytes
+    // are those of the picture users see; else a black one.
+    const std::filesystem::path title =
+        std::filesystem::path(editor).parent_path() / "v5editor.dat";
+    std::error_code error;
+    if (!std::filesystem::copy_file(title, directory / "v5editor.dat", error)) {
+      std::vector<char> picture(16384, 0);
+      std::ofstream(directory / "v5editor.dat", std::ios::binary)
+          .write(picture.data(), picture.size());
+    }
   }
   std::filesystem::current_path(directory);
 
@@ -175,6 +183,10 @@ int main(int argc, char** argv) {
       {"xterm-256color, COLORTERM=truecolor", {{"COLORTERM", "truecolor"}}},
       {"linux (8 colours, bright as bold)", {{"TERM", "linux"}}},
       {"NO_COLOR=1", {{"NO_COLOR", "1"}}},
+      // The title picture in the image protocols, which the emulator does not show.
+      {"kitty graphics (TERM_PROGRAM=ghostty): the title as PNG", {{"TERM_PROGRAM", "ghostty"}}},
+      {"iTerm2 inline images (TERM_PROGRAM=iTerm.app): the title as PNG",
+       {{"TERM_PROGRAM", "iTerm.app"}}},
   };
   long long waitNs = 0;
   bool measured = true;

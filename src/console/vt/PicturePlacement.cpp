@@ -88,8 +88,8 @@ std::optional<PicturePlacement> PlacePicture(const TerminalCells& terminal, Pict
     placement.cellWidth = kSymbolCell;
     placement.cellHeight = kSymbolCell;
   } else {
-    // The terminal scales the image to the cells; each picture pixel gets at least one image
-    // pixel, and no more than that, since kitty and iTerm2 images travel uncompressed.
+    // The terminal scales the image to the cells: the pixel size at which each picture pixel
+    // gets at least one image pixel. The PNG sent holds the picture's own pixels.
     placement.cellWidth = CeilDiv(width, placement.columns);
     placement.cellHeight = CeilDiv(height, placement.rows);
   }

@@ -1,49 +1,42 @@
 #include "console/vt/PictureSampling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 #include <utility>
 
 namespace v5 {
 namespace {
 
-// How much of each colour one area holds, in pixels (fractions where the area cuts a pixel).
-class Coverage {
+// How many pixels of each colour an area holds, for the few colours it has.
+class Count {
  public:
-  void Add(uint32_t colour, double amount) {
-    if (amount <= 0) return;
-    for (auto& [known, total] : amounts_) {
+  void Add(uint32_t colour) {
+    for (auto& [known, count] : counts_) {
       if (known == colour) {
-        total += amount;
+        ++count;
         return;
       }
     }
-    amounts_.emplace_back(colour, amount);
+    counts_.emplace_back(colour, 1);
   }
-  void Clear() { amounts_.clear(); }
-  // The colour that stands for the area (see SampleAreas); `stroke` is the least amount that
-  // counts as a stroke.
-  uint32_t Choose(uint32_t background, double stroke) const {
-    const std::pair<uint32_t, double>* best = nullptr;
-    for (const auto& entry : amounts_) {
+  bool Empty() const { return counts_.empty(); }
+  // The most numerous colour but the background, or the background where there is none.
+  uint32_t Choose(uint32_t background) const {
+    const std::pair<uint32_t, int>* best = nullptr;
+    for (const auto& entry : counts_) {
       if (entry.first != background && (!best || entry.second > best->second)) best = &entry;
     }
-    if (best && (best->second >= stroke || !HasBackground(background))) return best->first;
-    return background;
+    return best ? best->first : background;
   }
 
  private:
-  bool HasBackground(uint32_t background) const {
-    return std::any_of(amounts_.begin(), amounts_.end(),
-                       [&](const auto& entry) { return entry.first == background; });
-  }
-  std::vector<std::pair<uint32_t, double>> amounts_;
+  std::vector<std::pair<uint32_t, int>> counts_;
 };
 
-// How much of pixel `p` (from p to p + 1) lies between `start` and `end`.
-double Overlap(int p, double start, double end) {
-  return std::max(0.0, std::min(end, p + 1.0) - std::max(start, static_cast<double>(p)));
+// The area (from 0 to `areas` - 1) that holds the centre of pixel `p` of `size`.
+int AreaOf(int p, int size, int areas) {
+  return std::min(static_cast<int>((2 * static_cast<int64_t>(p) + 1) * areas / (2 * size)),
+                  areas - 1);
 }
 
 }  // namespace
@@ -67,27 +60,26 @@ AreaColours SampleAreas(const Picture& picture, int across, int down) {
   out.across = across;
   out.down = down;
   out.background = BackgroundColour(picture);
-  out.colours.reserve(static_cast<size_t>(across) * down);
-  const double areaWidth = static_cast<double>(picture.width) / across;
-  const double areaHeight = static_cast<double>(picture.height) / down;
-  // A line half a pixel wide across the area's shorter side; never more than the area holds.
-  const double stroke = std::min(areaWidth, areaHeight) / 2;
-  Coverage coverage;
+  std::vector<Count> counts(static_cast<size_t>(across) * down);
+  std::vector<int> areaX(static_cast<size_t>(picture.width));
+  for (int x = 0; x < picture.width; ++x)
+    areaX[static_cast<size_t>(x)] = AreaOf(x, picture.width, across);
+  for (int y = 0; y < picture.height; ++y) {
+    Count* row = &counts[static_cast<size_t>(AreaOf(y, picture.height, down)) * across];
+    const uint32_t* line = &picture.pixels[static_cast<size_t>(y) * picture.width];
+    for (int x = 0; x < picture.width; ++x) row[areaX[static_cast<size_t>(x)]].Add(line[x]);
+  }
+  out.colours.reserve(counts.size());
   for (int row = 0; row < down; ++row) {
-    const double top = row * areaHeight, bottom = top + areaHeight;
-    const int firstY = static_cast<int>(top);
-    const int endY = std::min(static_cast<int>(std::ceil(bottom)), picture.height);
     for (int column = 0; column < across; ++column) {
-      const double left = column * areaWidth, right = left + areaWidth;
-      const int firstX = static_cast<int>(left);
-      const int endX = std::min(static_cast<int>(std::ceil(right)), picture.width);
-      coverage.Clear();
-      for (int y = firstY; y < endY; ++y) {
-        const double height = Overlap(y, top, bottom);
-        const uint32_t* line = &picture.pixels[static_cast<size_t>(y) * picture.width];
-        for (int x = firstX; x < endX; ++x) coverage.Add(line[x], height * Overlap(x, left, right));
+      const Count& count = counts[static_cast<size_t>(row) * across + column];
+      if (!count.Empty()) {
+        out.colours.push_back(count.Choose(out.background));
+        continue;
       }
-      out.colours.push_back(coverage.Choose(out.background, stroke));
+      const int x = std::min((2 * column + 1) * picture.width / (2 * across), picture.width - 1);
+      const int y = std::min((2 * row + 1) * picture.height / (2 * down), picture.height - 1);
+      out.colours.push_back(picture.pixels[static_cast<size_t>(y) * picture.width + x]);
     }
   }
   return out;

@@ -8,11 +8,12 @@
 namespace v5 {
 
 // The picture cut into `across` x `down` equal areas (of fractional pixel size, row by row),
-// each given the one colour that stands for it. Strokes drawn on the picture's background (the
-// colour that covers most of it) survive any cut: an area takes the colour that covers the
-// most of it besides the background as soon as that colour covers a line of half a pixel's
-// width through it; only an area without such a colour shows the background. An area of
-// one colour gets that colour.
+// each given the one colour that stands for it. Every pixel belongs to the area that holds its
+// centre, and an area takes the colour of most of its pixels besides the background (the
+// colour that covers most of the picture) as soon as it has one: so a stroke drawn on the
+// background survives any cut, one area wide where it is one pixel wide. Only an area of
+// background pixels shows the background, and one smaller than a pixel, which holds no
+// pixel's centre, the pixel under its own.
 struct AreaColours {
   int across = 0;
   int down = 0;

@@ -22,8 +22,8 @@ bool Shows(const SymbolCell& cell, uint32_t colour) {
 }
 
 // The title's lettering and frame have strokes one pixel wide, which a cell showing the
-// picture's pixel at its centre breaks up: sampled by areas, each stroke leaves a mark in every
-// row (or column) of cells it crosses, whatever the window's size and the symbols.
+// picture's pixel at its centre breaks up: sampled by areas, each stroke leaves a mark one cell
+// wide in every row (or column) of cells it crosses, whatever the window's size and symbols.
 TEST(BlockSymbolCellsTest, AStrokeOnePixelWideStaysAtEveryWindowSize) {
   for (auto [columns, rows] : {std::pair{80, 24}, {80, 25}, {100, 37}, {132, 43}, {200, 60}}) {
     const std::optional<PicturePlacement> placement =
@@ -46,9 +46,8 @@ TEST(BlockSymbolCellsTest, AStrokeOnePixelWideStaysAtEveryWindowSize) {
           for (int column = 0; column < across; ++column) {
             green += Shows(cells[static_cast<size_t>(row) * across + column], kGreen);
           }
-          EXPECT_GE(green, 1) << columns << "x" << rows << " shapes " << static_cast<int>(shapes)
-                              << " x " << at << " row " << row;
-          EXPECT_LE(green, 2) << "a stroke as wide as one cell, or two where it lies across";
+          EXPECT_EQ(green, 1) << columns << "x" << rows << " shapes " << static_cast<int>(shapes)
+                              << " x " << at << " row " << row << ": one cell wide";
         }
         for (int column = 0; column < across; ++column) {
           if (std::abs(column - crossColumn) <= 1) continue;
@@ -56,9 +55,8 @@ TEST(BlockSymbolCellsTest, AStrokeOnePixelWideStaysAtEveryWindowSize) {
           for (int row = 0; row < down; ++row) {
             red += Shows(cells[static_cast<size_t>(row) * across + column], kRed);
           }
-          EXPECT_GE(red, 1) << columns << "x" << rows << " shapes " << static_cast<int>(shapes)
-                            << " y " << at << " column " << column;
-          EXPECT_LE(red, 2);
+          EXPECT_EQ(red, 1) << columns << "x" << rows << " shapes " << static_cast<int>(shapes)
+                            << " y " << at << " column " << column << ": one cell high";
         }
       }
     }
@@ -134,22 +132,28 @@ TEST(BlockSymbolCellsTest, PartsTakeTheColourTheDisplayShows) {
   EXPECT_EQ(cells[0], (SymbolCell{U'\u2580', kGreen, kBlack}));
 }
 
-TEST(SampleAreasTest, AnAreaOfOneColourKeepsItAndBackgroundYieldsToAStroke) {
-  // 12 x 4 pixels in three areas of 4 x 4 across: the left all brown, the others black (the
-  // background) but for one pixel of green, short of a line of half a pixel through the area,
-  // and then for a column of green, which is a stroke.
-  Picture picture{12, 4, std::vector<uint32_t>(48, kBlack)};
+TEST(SampleAreasTest, EachPixelCountsInTheAreaOfItsCentre) {
+  // 10 x 4 pixels in four areas of 2.5 x 4 across: brown at the left, black (the background)
+  // elsewhere but for one column of green at x = 7, whose centre, 7.5, lies where the third
+  // area ends and the fourth begins, though the pixel reaches into both.
+  Picture picture{10, 4, std::vector<uint32_t>(40, kBlack)};
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) picture.pixels[static_cast<size_t>(y) * 12 + x] = kBrown;
+    for (int x = 0; x < 2; ++x) picture.pixels[static_cast<size_t>(y) * 10 + x] = kBrown;
+    picture.pixels[static_cast<size_t>(y) * 10 + 7] = kGreen;
   }
-  picture.pixels[10] = kGreen;
-  AreaColours areas = SampleAreas(picture, 3, 1);
+  AreaColours areas = SampleAreas(picture, 4, 1);
   EXPECT_EQ(areas.background, kBlack);
-  EXPECT_EQ(areas.colours, (std::vector<uint32_t>{kBrown, kBlack, kBlack}));
-  for (int y = 0; y < 4; ++y) picture.pixels[static_cast<size_t>(y) * 12 + 10] = kGreen;
-  areas = SampleAreas(picture, 3, 1);
-  EXPECT_EQ(areas.colours, (std::vector<uint32_t>{kBrown, kBlack, kGreen}));
-  EXPECT_TRUE(SampleAreas(Picture{12, 4, {}}, 3, 1).colours.empty()) << "no pixels";
+  EXPECT_EQ(areas.colours, (std::vector<uint32_t>{kBrown, kBlack, kBlack, kGreen}));
+  // One pixel of a colour but the background is enough: strokes made of dots stay too.
+  picture.pixels[3] = kRed;
+  areas = SampleAreas(picture, 4, 1);
+  EXPECT_EQ(areas.colours, (std::vector<uint32_t>{kBrown, kRed, kBlack, kGreen}));
+  // Areas smaller than a pixel take the pixel under their centre.
+  areas = SampleAreas(picture, 40, 1);
+  EXPECT_EQ(areas.colours[29], kGreen);
+  EXPECT_EQ(areas.colours[31], kGreen);
+  EXPECT_EQ(areas.colours[27], kBlack);
+  EXPECT_TRUE(SampleAreas(Picture{10, 4, {}}, 4, 1).colours.empty()) << "no pixels";
 }
 
 TEST(QuartersTest, SymbolsAndQuartersAgree) {
