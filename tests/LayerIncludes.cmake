@@ -8,9 +8,8 @@ set(failures 0)
 set(checked)
 
 # Checks the files that the globs find and no earlier check took: their quoted includes must
-# match `allowed`. Only the POSIX platform may use libchafa, and only TerminalInfo.cpp the
-# terminfo layer of ncurses.
-macro(check_layer allowed chafa)
+# match `allowed`. Only TerminalInfo.cpp may use the terminfo layer of ncurses.
+macro(check_layer allowed)
   file(GLOB files ${ARGN})
   foreach(file ${files})
     if(file IN_LIST checked)
@@ -26,10 +25,9 @@ macro(check_layer allowed chafa)
         math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
-    file(STRINGS "${file}" libraries REGEX "^#include <(n?cursesw?[/.]|term\\.h|chafa)")
+    file(STRINGS "${file}" libraries REGEX "^#include <(n?cursesw?[/.]|term\\.h)")
     foreach(line ${libraries})
-      if(NOT (name STREQUAL "src/platform/posix/TerminalInfo.cpp" OR
-              (${chafa} AND line MATCHES "chafa")))
+      if(NOT name STREQUAL "src/platform/posix/TerminalInfo.cpp")
         message(SEND_ERROR "${name}: ${line} belongs in the POSIX platform")
         math(EXPR failures "${failures} + 1")
       endif()
@@ -44,38 +42,34 @@ set(portable "${console}|${vt}|present/[^/]+|savedgame/[^/]+")
 # What an entry point wires together: every portable layer and the tools' libraries.
 set(wiring "${portable}|screens/[^/]+|shell/[^/]+|savetool/[^/]+|V5Title\\.h")
 
-check_layer("^${console}$" FALSE "${in}/console/*.h" "${in}/console/*.cpp")
-check_layer("^(${console}|${vt})$" FALSE "${in}/console/vt/*.h" "${in}/console/vt/*.cpp")
-check_layer("^(present/[^/]+|${console}|${vt})$" FALSE "${in}/present/*.h" "${in}/present/*.cpp")
-check_layer("^savedgame/[^/]+$" FALSE "${in}/savedgame/*.h" "${in}/savedgame/*.cpp")
-check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
+check_layer("^${console}$" "${in}/console/*.h" "${in}/console/*.cpp")
+check_layer("^(${console}|${vt})$" "${in}/console/vt/*.h" "${in}/console/vt/*.cpp")
+check_layer("^(present/[^/]+|${console}|${vt})$" "${in}/present/*.h" "${in}/present/*.cpp")
+check_layer("^savedgame/[^/]+$" "${in}/savedgame/*.h" "${in}/savedgame/*.cpp")
+check_layer("^(screens/[^/]+|savedgame/[^/]+|${console})$"
             "${in}/screens/*.h" "${in}/screens/*.cpp")
-check_layer("^(shell/[^/]+|screens/[^/]+|savedgame/[^/]+|${console})$" FALSE
+check_layer("^(shell/[^/]+|screens/[^/]+|savedgame/[^/]+|${console})$"
             "${in}/shell/*.h" "${in}/shell/*.cpp")
-check_layer("^(savetool/[^/]+|savedgame/[^/]+|${console})$" FALSE
+check_layer("^(savetool/[^/]+|savedgame/[^/]+|${console})$"
             "${in}/savetool/*.h" "${in}/savetool/*.cpp")
 # Each platform: its own files and the portable layers; its entry points wire in the rest.
 foreach(platform posix windows)
-  check_layer("^(platform/${platform}/[^/]+|${wiring})$" TRUE
+  check_layer("^(platform/${platform}/[^/]+|${wiring})$"
               "${in}/platform/${platform}/*Main.cpp")
-  set(chafa FALSE)
-  if(platform STREQUAL "posix")
-    set(chafa TRUE)
-  endif()
-  check_layer("^(platform/${platform}/[^/]+|${portable})$" ${chafa}
+  check_layer("^(platform/${platform}/[^/]+|${portable})$"
               "${in}/platform/${platform}/*.h" "${in}/platform/${platform}/*.cpp")
 endforeach()
 # The page: its own files and the portable layers; its entry point and v5save's panel wire in
 # the rest.
-check_layer("^([^/]+|${wiring})$" FALSE
+check_layer("^([^/]+|${wiring})$"
             "${SOURCE_DIR}/web/src/main.cpp" "${SOURCE_DIR}/web/src/V5SaveCommand.cpp")
-check_layer("^([^/]+|${portable})$" FALSE "${SOURCE_DIR}/web/src/*.h" "${SOURCE_DIR}/web/src/*.cpp")
+check_layer("^([^/]+|${portable})$" "${SOURCE_DIR}/web/src/*.h" "${SOURCE_DIR}/web/src/*.cpp")
 # The tools use the saved game and the console's character tables, never screens or shell.
-check_layer("^([^/]+|savedgame/[^/]+|${console}|platform/posix/PosixFileSystem\\.h)$" FALSE
+check_layer("^([^/]+|savedgame/[^/]+|${console}|platform/posix/PosixFileSystem\\.h)$"
             "${SOURCE_DIR}/tools/*.cpp")
-check_layer("^([^/]+|savedgame/[^/]+|${console})$" FALSE
+check_layer("^([^/]+|savedgame/[^/]+|${console})$"
             "${SOURCE_DIR}/tools/*/*.h" "${SOURCE_DIR}/tools/*/*.cpp")
-check_layer("^savedgame/[^/]+$" FALSE "${SOURCE_DIR}/assets/*.cpp")
+check_layer("^savedgame/[^/]+$" "${SOURCE_DIR}/assets/*.cpp")
 
 # Nothing in src/ outside the platform folders holds a platform's #if.
 file(GLOB_RECURSE sources "${in}/*.h" "${in}/*.cpp")
