@@ -24,6 +24,8 @@ struct PtyLaunch {
   // The terminal speaks the kitty keyboard protocol: it answers the query ESC [ ? u with
   // the flags in force and keeps the stack that ESC [ > flags u pushes and ESC [ < u pops.
   bool kittyKeyboard = false;
+  // Files of at most this many bytes (RLIMIT_FSIZE); 0 leaves the limit as it is.
+  long fileSizeLimit = 0;
 };
 
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
@@ -97,6 +99,9 @@ class PtySession {
   };
   CellLook Look(int row, int column) const;
   std::pair<int, int> Cursor() const;  // column, row
+  // Whether the program's sequences left the cursor shown and the alternate screen in view.
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AlternateScreenShown() const { return alternateScreen_; }
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
   bool TerminalSettingsRestored() const;
@@ -124,6 +129,8 @@ class PtySession {
   std::string PenBackground() const;
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
+  // The emulator's callback for the terminal's settings that the program's sequences change.
+  static int SetProperty(int property, bool on, void* session);
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -139,6 +146,8 @@ class PtySession {
   std::vector<int> kittyStack_;
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
+  bool cursorVisible_ = true;
+  bool alternateScreen_ = false;
   std::string unfinishedSequence_;  // a control sequence that the last read cut short
 };
 
