@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       platform = MakePlatform();
     } catch (const v5::SignalPipeError& error) {
       const v5::RunTimeError failure = SignalPipeFailure(error);
-      std::cout << v5::RunTimeErrorReport(failure) << std::flush;
+      std::cout << v5::RunTimeErrorReport(failure)
+                << v5::InLinesOf(v5::DescribeRunTimeError(failure, {})) << std::flush;
       return failure.number;
     } catch (const UnusableTerminal& terminal) {
       std::cerr << "v5editor needs a terminal that can move the cursor; TERM is " << terminal.term
