@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "savedgame/SavedGame.h"
 #include "savedgame/SavedGameFile.h"
@@ -152,8 +153,11 @@ std::string WhatWentWrong(const RunTimeError& error, const std::string& path,
     case kErrorNoHandle:
       return "no file handle was left for " + path;
     case kErrorAccessDenied:
-      return saving ? "access to " + path + " or its folder was denied"
-                    : path + " cannot be opened for reading and writing (access denied)";
+      if (saving) return "access to " + path + " or its folder was denied";
+      if (error.step == FileStep::kOpen) {
+        return path + " cannot be opened for reading and writing (access denied)";
+      }
+      return "access was denied while " + std::string(StepInWords(error.step)) + " " + path;
     case kErrorShortFile:
       return error.role == FileRole::kTitlePicture
                  ? path + " holds less than a title picture's " +
@@ -259,28 +263,17 @@ std::string DescribeRunTimeError(const FileInUse& inUse, const ErrorSurroundings
 
 std::string InLinesOf(const std::string& words, size_t width) {
   std::string lines;
-  size_t lineLength = 0;
-  size_t start = 0;
-  while (start < words.size()) {
-    if (words[start] == ' ') {
-      ++start;
-      continue;
-    }
-    const size_t end = std::min(words.find(' ', start), words.size());
-    const size_t length = end - start;
-    if (lineLength > 0 && lineLength + 1 + length > width) {
-      lines += "\r\n";
-      lineLength = 0;
-    }
-    if (lineLength > 0) {
-      lines += ' ';
-      ++lineLength;
-    }
-    lines.append(words, start, length);
-    lineLength += length;
-    start = end;
+  std::string_view rest = words;
+  while (rest.size() > width) {
+    // The last blank that leaves at most `width` before it; else the first one after a word
+    // longer than that. Only the blank at the break goes: a folder's name keeps all of its own.
+    size_t cut = rest.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = rest.find(' ', 1);
+    if (cut == std::string_view::npos) break;
+    lines.append(rest.substr(0, cut)).append("\r\n");
+    rest.remove_prefix(cut + 1);
   }
-  return lines + "\r\n";
+  return lines.append(rest).append("\r\n");
 }
 
 }  // namespace v5

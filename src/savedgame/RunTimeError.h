@@ -113,7 +113,7 @@ std::string DescribeRunTimeError(const FileInUse& inUse, const ErrorSurroundings
 inline constexpr size_t kWordsWidth = 79;
 
 // Words broken at blanks into lines of at most `width` characters (a longer word keeps a line
-// of its own), each ending with a carriage return and line feed.
+// of its own), each ending with a carriage return and line feed; the other blanks stay.
 std::string InLinesOf(const std::string& words, size_t width = kWordsWidth);
 
 }  // namespace v5

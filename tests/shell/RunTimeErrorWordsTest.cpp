@@ -52,6 +52,10 @@ TEST(RunTimeErrorWordsTest, NameTheFileWhatWentWrongAndWhatToDo) {
                 home,
                 "No file handle was left for /home/ann/vornak/saved.gam: close some programs, or "
                 "raise the limit on open files, and start again."},
+           Case{{5, FileRole::kSavedGameLoad, FileStep::kClose},
+                home,
+                "Access was denied while closing /home/ann/vornak/saved.gam: make it a file you "
+                "may write (not read-only, not a folder or device)."},
            Case{{162, FileRole::kSavedGameLoad, FileStep::kLock},
                 home,
                 "The system failed while locking /home/ann/vornak/saved.gam: check the disk, "
@@ -113,7 +117,8 @@ TEST(RunTimeErrorWordsTest, LinesBreakAtBlanksWithinTheWidth) {
   EXPECT_EQ(InLinesOf("one two three", 9), "one two\r\nthree\r\n");
   EXPECT_EQ(InLinesOf("one two three", 7), "one two\r\nthree\r\n");  // a line of exactly 7
   EXPECT_EQ(InLinesOf("a /a/very/long/path b", 5), "a\r\n/a/very/long/path\r\nb\r\n");
-  EXPECT_EQ(InLinesOf("spaced  out ", 20), "spaced out\r\n");
+  EXPECT_EQ(InLinesOf("/My  Games/saved.gam is not there", 20),
+            "/My  Games/saved.gam\r\nis not there\r\n");  // a name's own blanks stay
   const std::string words = DescribeRunTimeError(
       RunTimeError{101, FileRole::kSavedGameSave, FileStep::kWrite}, {kFolder, kInstalled});
   const std::string lines = InLinesOf(words);
