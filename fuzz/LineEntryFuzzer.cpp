@@ -25,6 +25,7 @@ class FuzzKeyboard : public v5::Platform {
   }
 
   void Present(const v5::Screen&) override {}
+  void ShowNow() override {}
   std::optional<v5::KeyPress> WaitKey() override {
     const std::optional<uint8_t> code = NextByte();
     if (!code) return std::nullopt;

@@ -92,4 +92,28 @@ const char* DescribeErrorNumber(int number);
 // "saved.gam is in use by another program (process 1234)" for a user to read.
 std::string DescribeFileInUse(const std::string& name, const FileInUse& inUse);
 
+// What the editor's words about a run-time error name besides the error itself.
+struct ErrorSurroundings {
+  // The current folder as a full path, as the file system resolves it; empty where unknown.
+  std::string folder = {};
+  // Where a copy of the title picture can be had (the installed one); empty where none is.
+  std::string titlePictureCopy = {};
+};
+
+// The file as the words name it: with the folder, where it is known, in the system's own form.
+std::string PathInWords(const std::string& name, const ErrorSurroundings& around);
+
+// The words that follow the report, one line without its line end: the file with its folder,
+// what went wrong and what to do, for a user who has only the number otherwise.
+std::string DescribeRunTimeError(const RunTimeError& error, const ErrorSurroundings& around);
+std::string DescribeRunTimeError(const FileInUse& inUse, const ErrorSurroundings& around);
+
+// The words go below the report in lines that the editor's 80 columns hold, broken at blanks;
+// one column is left for a console that wraps as soon as a line's last column is written.
+inline constexpr size_t kWordsWidth = 79;
+
+// Words broken at blanks into lines of at most `width` characters (a longer word keeps a line
+// of its own), each ending with a carriage return and line feed; the other blanks stay.
+std::string InLinesOf(const std::string& words, size_t width = kWordsWidth);
+
 }  // namespace v5

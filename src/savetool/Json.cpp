@@ -22,11 +22,17 @@ int HexDigit(char c) {
   return -1;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 class Parser {
  public:
   explicit Parser(const std::string& text) : text_(text) {}
 
   Value Document() {
+    // A byte-order mark, which some editors put before UTF-8 text, is not part of the document:
+    // lines and columns count from after it.
+    if (std::string_view(text_).starts_with(kByteOrderMark))
+      position_ = start_ = kByteOrderMark.size();
     SkipWhiteSpace();
     Value value = ParseValue(0);
     SkipWhiteSpace();
@@ -41,7 +47,7 @@ class Parser {
   [[noreturn]] void Fail(const std::string& what) const {
     int line = 1;
     int column = 1;
-    for (size_t i = 0; i < position_ && i < text_.size(); ++i) {
+    for (size_t i = start_; i < position_ && i < text_.size(); ++i) {
       if (text_[i] == '\n') {
         ++line;
         column = 1;
@@ -265,6 +271,7 @@ class Parser {
   }
 
   const std::string& text_;
+  size_t start_ = 0;  // where the document starts: after a byte-order mark
   size_t position_ = 0;
 };
 

@@ -37,9 +37,10 @@ class ParseError : public std::runtime_error {
   int column_;
 };
 
-// Parses exactly one JSON value with nothing but white space around it. Strict: no comments,
-// no trailing commas, no single quotes, no control characters or invalid UTF-8 in strings,
-// no lone surrogates, no leading zeros, nesting at most kMaxDepth deep.
+// Parses exactly one JSON value with nothing but white space around it, and before it, at the
+// very start, the UTF-8 byte-order mark that some editors write (older Notepad). Strict: no
+// comments, no trailing commas, no single quotes, no control characters or invalid UTF-8 in
+// strings, no lone surrogates, no leading zeros, nesting at most kMaxDepth deep.
 inline constexpr int kMaxDepth = 64;
 Value Parse(const std::string& document);
 

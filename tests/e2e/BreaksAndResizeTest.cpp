@@ -34,7 +34,8 @@ ino_t InodeOf(const std::string& path) {
 }
 
 std::string SignalName(int signo) {
-  return sigabbrev_np(signo);
+  if (const char* name = sigabbrev_np(signo)) return name;
+  return "RTMIN" + std::to_string(signo - SIGRTMIN);  // the real-time ones have no abbreviation
 }
 
 class BreaksAndResizeTest : public ::testing::Test {
@@ -160,6 +161,46 @@ TEST_P(BreakInClosingScreenTest, EndsWith255BeforeTheEffectEnds) {
 INSTANTIATE_TEST_SUITE_P(BreakSignals, BreakInClosingScreenTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& test) { return SignalName(test.param); });
+
+// The signals that end a process unless it catches them, beyond the breaks and the faults: the
+// terminal is given back first (the normal screen, the cursor, its settings), then the program
+// ends of the signal. Sent while the title picture waits for a key, with the cursor hidden.
+class EndingSignalTest : public BreaksAndResizeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, RestoresTheTerminalAndEndsOfTheSignal) {
+  auto session = Start();
+  session->WaitForQuiet();
+  ASSERT_TRUE(session->AlternateScreenShown());
+  ASSERT_FALSE(session->CursorVisible());
+  session->Signal(GetParam());
+  EXPECT_EQ(session->WaitForExit(), 128 + GetParam());
+  EXPECT_FALSE(session->AlternateScreenShown());
+  EXPECT_TRUE(session->CursorVisible());
+  EXPECT_TRUE(session->TerminalSettingsRestored());
+  ExpectFileUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, EndingSignalTest,
+                         ::testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGTRAP, SIGXCPU, SIGVTALRM,
+                                           SIGPROF, SIGSYS, SIGSTKFLT, SIGIO, SIGPWR, SIGRTMIN,
+                                           SIGRTMAX),
+                         [](const auto& test) { return SignalName(test.param); });
+
+// A limit on the size of files that the save would pass fails its write as a full disk does:
+// error 101, the old file whole, no temporary file left, and the terminal given back.
+TEST_F(BreaksAndResizeTest, FileSizeLimitFailsTheSaveWithErrorOneHundredAndOne) {
+  PtyLaunch launch;
+  launch.fileSizeLimit = 4000;  // the saved game has 4192 bytes
+  PtySession session(kEditor, 80, 25, {}, launch);
+  ReachMainMenu(session);
+  session.Send("7");
+  EXPECT_EQ(session.WaitForExit(), 101);
+  EXPECT_TRUE(session.ScreenContains("Runtime error 101 at 0002:0005.")) << session.Row(21);
+  EXPECT_FALSE(session.AlternateScreenShown());
+  EXPECT_TRUE(session.CursorVisible());
+  EXPECT_TRUE(session.TerminalSettingsRestored());
+  ExpectFileUntouched();
+}
 
 // The terminal disappears: at the menu, inside an entry, in a pause. The program must end as
 // by a break, without saving, and without spinning on a terminal that only says it is gone.

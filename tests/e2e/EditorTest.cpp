@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ class EditorTest : public ::testing::Test {
     directory_.WriteFile("saved.gam", save_);
     directory_.WriteFile("v5editor.dat", std::vector<uint8_t>(16384, 0));
   }
+
+  // The game's folder as the words below a report name it.
+  std::string Folder() const { return std::filesystem::canonical(directory_.path()).string(); }
 
   std::unique_ptr<PtySession> Start(const PtySession::Environment& environment = {},
                                     int columns = 80, int rows = 25) {
@@ -269,7 +273,29 @@ TEST_F(EditorTest, RunTimeErrorReportStandsOnTheLastScreen) {
   EXPECT_EQ(session->Text(6, 27, 26), "Vornak V Character Editor.");
   // Written where the banner left the cursor, after the terminal was given back.
   EXPECT_EQ(session->Text(15, 41, 21), "Runtime error 002 at ");
+  // The words below it, from the first column: the file with its folder.
+  EXPECT_TRUE(session->Row(16).starts_with(Folder() + "/saved.gam is not there: "))
+      << session->Row(16);
   EXPECT_TRUE(session->TerminalSettingsRestored());
+}
+
+// A second editor on the same folder ends at once, the report where the banner left the cursor
+// and the words from the first column of the lines below it.
+TEST_F(EditorTest, SecondEditorSaysWhoHasTheFileBelowTheReport) {
+  auto first = Start();
+  ReachMainMenu(*first);
+  auto second = Start();
+  second->WaitForQuiet();
+  second->Send(" ");  // past the title picture
+  EXPECT_EQ(second->WaitForExit(), 162);
+  EXPECT_EQ(second->Text(15, 41, 31), "Runtime error 162 at 0001:000A.");
+  const std::string words = second->Row(16) + second->Row(17);
+  EXPECT_TRUE(words.starts_with(Folder() + "/saved.gam is in use by another program (process " +
+                                std::to_string(first->pid()) + "): "))
+      << words;
+  EXPECT_TRUE(second->TerminalSettingsRestored());
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->WaitForExit(), 255);
 }
 
 class FatalSignalTest : public SignalTest {};
@@ -553,7 +579,10 @@ TEST_F(EditorTest, NoRoomForTheSignalPipeIsARunTimeError) {
   options.openFileLimit = kOneFree;
   const PipeRun piped = RunWithInput(" 8", options);
   EXPECT_EQ(piped.exitCode, 4);
-  EXPECT_EQ(piped.output, "Runtime error 004 at 0005:0004.\r\n");
+  EXPECT_EQ(piped.output,
+            "Runtime error 004 at 0005:0004.\r\n"
+            "The pipe for the editor's signals could not be made (too many open files):\r\n"
+            "close some programs, or raise the limit on open files, and start again.\r\n");
 
   PtySession::Launch launch;
   launch.openFileLimit = kOneFree;

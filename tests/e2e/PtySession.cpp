@@ -104,6 +104,14 @@ PtySession::PtySession(int columns, int rows, const Environment& environment, co
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
   vterm_output_set_callback(vterm_, Answer, this);
+  static const VTermScreenCallbacks screenCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp property, VTermValue* value, void* session) {
+      return SetProperty(property, value->boolean != 0, session);
+    };
+    return callbacks;
+  }();
+  vterm_screen_set_callbacks(screen_, &screenCallbacks, this);
 
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
@@ -122,6 +130,11 @@ PtySession::PtySession(int columns, int rows, const Environment& environment, co
       ::close(input[0]);
     }
     LimitOpenFiles(launch.openFileLimit);
+    if (launch.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
+                         static_cast<rlim_t>(launch.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     child(envp.data());
     ::_exit(127);
   }
@@ -152,6 +165,13 @@ void PtySession::Answer(const char* bytes, size_t length, void* user) {
   const bool modeReport = std::string_view(bytes, length).starts_with("\x1b[?2026;");
   if (session->synchronizedOutput_ && modeReport) return;
   if (session->answersQueries_) WriteBack(bytes, length, session->master_);
+}
+
+int PtySession::SetProperty(int property, bool on, void* user) {
+  auto* session = static_cast<PtySession*>(user);
+  if (property == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = on;
+  if (property == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = on;
+  return 1;
 }
 
 void PtySession::Signal(int signo) {

@@ -27,6 +27,8 @@ struct PtyLaunch {
   // The terminal draws frames in one synchronized update: asked with DECRQM for mode 2026, it
   // answers that it has the mode.
   bool synchronizedOutput = false;
+  // Files of at most this many bytes (RLIMIT_FSIZE); 0 leaves the limit as it is.
+  long fileSizeLimit = 0;
 };
 
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
@@ -102,6 +104,9 @@ class PtySession {
   // The look the emulator gives what is written next (the SGR in force).
   CellLook PenLook() const;
   std::pair<int, int> Cursor() const;  // column, row
+  // Whether the program's sequences left the cursor shown and the alternate screen in view.
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AlternateScreenShown() const { return alternateScreen_; }
   // Whether the terminal has its usual settings again: echo, lines, keyboard signals, flow
   // control.
   bool TerminalSettingsRestored() const;
@@ -131,6 +136,8 @@ class PtySession {
   std::string PenBackground() const;
   // The emulator's callback for what it sends back: the answers to queries.
   static void Answer(const char* bytes, size_t length, void* session);
+  // The emulator's callback for the terminal's settings that the program's sequences change.
+  static int SetProperty(int property, bool on, void* session);
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -148,6 +155,8 @@ class PtySession {
   size_t synchronizedScanned_ = 0;
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
+  bool cursorVisible_ = true;
+  bool alternateScreen_ = false;
   std::string unfinishedSequence_;  // a control sequence that the last read cut short
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,25 +110,60 @@ TEST_F(TitleAndClosingTest, TerminalIsAskedOnceAtTheStartWhetherItAnswersOrNot) 
   }
 }
 
+// The row that shows `text` from its first column; 0 where none does.
+int RowStartingWith(const PtySession& session, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (session.Row(row).starts_with(text)) return row;
+  }
+  return 0;
+}
+
+// The folder as the words below a report name it.
+std::string Folder(const test::GameDirectory& directory) {
+  return std::filesystem::canonical(directory.path()).string();
+}
+
 TEST_F(TitleAndClosingTest, ShortPictureStaysInViewWithTheReportBelow) {
   std::vector<uint8_t> bytes = test::BandedTitlePicture();
   bytes.resize(8000);  // the even rows only: every other row of the picture
   directory_.WriteFile("v5editor.dat", bytes);
   PtySession session(kEditor, 80, 25, {{"COLORTERM", "truecolor"}});
   EXPECT_EQ(session.WaitForExit(), 100);
-  EXPECT_EQ(session.Row(24).substr(0, 31), "Runtime error 100 at 0003:0002.");
+  // The report on the row below the picture, and below it the words about the file, which the
+  // terminal scrolled up into view with the shell's prompt on its last row.
+  const int reportRow = RowStartingWith(session, "Runtime error 100 at 0003:0002.");
+  ASSERT_GT(reportRow, 2);
+  EXPECT_EQ(session.Row(reportRow).substr(0, 31), "Runtime error 100 at 0003:0002.");
+  EXPECT_TRUE(session.Row(reportRow + 1).starts_with(Folder(directory_) + "/v5editor.dat holds"))
+      << session.Row(reportRow + 1);
+  EXPECT_EQ(session.Cursor(), std::make_pair(1, 25));
   EXPECT_FALSE(session.ScreenContains("Vornak V Character Editor."));  // saved.gam untouched
-  // The picture, two rows short of the terminal, above the report (whose line end scrolled).
+  // The picture, above the report.
   bool green = false;
-  for (int column = 1; column <= 80; ++column) green |= ShownColour(session, 2, column) == 0x00AA00;
-  EXPECT_TRUE(green) << session.Row(2);
+  for (int row = 1; row < reportRow; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      green |= ShownColour(session, row, column) == 0x00AA00;
+    }
+  }
+  EXPECT_TRUE(green);
 }
 
+// The words name the missing file with its folder, and where the installed copy is.
 TEST_F(TitleAndClosingTest, MissingPictureEndsWithTwo) {
   PtySession session(kEditor, 80, 25);
   EXPECT_EQ(session.WaitForExit(), 2);
   EXPECT_TRUE(session.ScreenContains("Runtime error 002 at 0003:0001."));
   EXPECT_FALSE(session.ScreenContains("Vornak V Character Editor."));
+  const int reportRow = RowStartingWith(session, "Runtime error 002 at 0003:0001.");
+  ASSERT_GT(reportRow, 0);
+  std::string words;
+  for (int row = reportRow + 1; row < 25; ++row) {
+    const std::string text = session.Row(row);
+    words += text.substr(0, text.find_last_not_of(' ') + 1) + ' ';
+  }
+  EXPECT_TRUE(words.starts_with(Folder(directory_) + "/v5editor.dat is not there: copy one there "
+                                                     "from " V5_DATA_DIR "/v5editor.dat. "))
+      << words;
 }
 
 }  // namespace

@@ -73,6 +73,19 @@ TEST_F(CommandsTest, JsonOfAnUneditedFileAppliesBackByteForByte) {
   }
 }
 
+// A document saved by older Notepad: a byte-order mark first, and lines that end in CR LF.
+TEST_F(CommandsTest, ApplyTakesADocumentThatStartsWithAByteOrderMark) {
+  const std::vector<uint8_t> bytes = Fixture();
+  dir.WriteFile("saved.gam", bytes);
+  const std::string document = "\xEF\xBB\xBF{\r\n  \"gold\": 1234\r\n}\r\n";
+  dir.WriteFile("notepad.json", std::vector<uint8_t>(document.begin(), document.end()));
+  ASSERT_EQ(Run({"apply", "notepad.json"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {0xD2, 0x04}));
+  input = "\xEF\xBB\xBF{\"gold\": 7}";
+  ASSERT_EQ(Run({"apply", "-"}), 0) << err;
+  EXPECT_EQ(dir.ReadFile("saved.gam"), Edited(bytes, 0x204, {7, 0}));
+}
+
 TEST_F(CommandsTest, AppliedJsonChangesOnlyTheValuesItChanges) {
   const std::vector<uint8_t> bytes = Fixture();
   dir.WriteFile("saved.gam", bytes);

@@ -84,6 +84,28 @@ TEST(JsonTest, ErrorsTellLineAndColumn) {
   }
 }
 
+// Older Notepad writes a byte-order mark before UTF-8 text: at the very start it is no part of
+// the document, which it leaves as it is; anywhere else it is text that JSON has no place for.
+TEST(JsonTest, ByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const Value value = Parse(mark + "{\r\n  \"gold\": 12\r\n}\r\n");
+  ASSERT_EQ(value.type, Value::Type::kObject);
+  ASSERT_EQ(value.members.size(), 1u);
+  EXPECT_EQ(value.members[0].name, "gold");
+  EXPECT_EQ(value.members[0].value.text, "12");
+  EXPECT_EQ(Parse(mark + "\"\xEF\xBB\xBF\"").text, mark);  // inside a string it is a character
+  for (const std::string& misplaced : {" " + mark + "{}", "{}" + mark, mark + mark + "{}", mark}) {
+    EXPECT_THROW(Parse(misplaced), ParseError) << "accepted: " << misplaced;
+  }
+  try {
+    Parse(mark + "{\"a\" 1}");
+    FAIL() << "accepted";
+  } catch (const ParseError& error) {
+    EXPECT_EQ(error.line(), 1);
+    EXPECT_EQ(error.column(), 6);  // counted from after the mark
+  }
+}
+
 TEST(JsonTest, QuotedStringsReadBackTheSame) {
   std::string all;
   for (char32_t c = 0; c < 0x180; ++c) AppendUtf8(all, c);

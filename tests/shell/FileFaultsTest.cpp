@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
+#include "savedgame/TitlePictureFormat.h"
 #include "shell/Program.h"
 #include "support/FailingFileSystem.h"
 #include "support/GameDirectory.h"
@@ -66,6 +68,19 @@ std::string ScriptFor(When when) {
   return "";
 }
 
+// The report line exactly as it stands, then the words on lines of their own that name the
+// file and its folder as the file system resolves it.
+void ExpectReportThenWords(const std::string& output, const std::string& reportLine,
+                           const std::string& fileName) {
+  EXPECT_EQ(output.substr(0, output.find("\r\n") + 2), reportLine);
+  const std::string words = output.substr(reportLine.size());
+  EXPECT_TRUE(words.ends_with("\r\n")) << words;
+  const std::string path = PathInWords(fileName, {test::RealFileSystem().ResolveLinks(".")});
+  EXPECT_NE(words.find(path.substr(0, path.size() - fileName.size() - 1)), std::string::npos)
+      << words;
+  EXPECT_NE(words.find(fileName), std::string::npos) << words;
+}
+
 class FileFaultsTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
@@ -80,7 +95,8 @@ TEST_P(FileFaultsTest, EndsWithTheErrorAndLeavesTheFileWhole) {
   std::ostringstream report;
 
   EXPECT_EQ(RunProgram(platform, files, report), fault.number);
-  EXPECT_EQ(report.str(), fault.report);
+  ExpectReportThenWords(report.str(), fault.report,
+                        fault.when == When::kTitle ? kTitlePictureFileName : kSavedGameFileName);
   EXPECT_EQ(platform.finishes(), 1);
   // The program ended at the failure: the quit key was never read, nor the key that leaves
   // the title picture when its file failed.
@@ -147,8 +163,12 @@ TEST(SecondEditorTest, EndsAtStartUpWithAPlainMessage) {
   EXPECT_EQ(RunProgram(platform, files, report), 162);
   const std::string holder =
       test::RealFileSystemNamesLockHolders() ? " (process " + std::to_string(::getpid()) + ")" : "";
-  EXPECT_EQ(report.str(), "saved.gam is in use by another program" + holder +
-                              ".\r\nRuntime error 162 at 0001:000A.\r\n");
+  // The report where any report stands, the words below it from column 1.
+  EXPECT_EQ(report.str(),
+            "Runtime error 162 at 0001:000A.\r\n" +
+                InLinesOf(PathInWords(kSavedGameFileName, {files.ResolveLinks(".")}) +
+                          " is in use by another program" + holder +
+                          ": end that editor, or let v5save finish, and start again."));
   EXPECT_EQ(platform.finishes(), 1);
   EXPECT_EQ(platform.keysLeft(), 2u);
   EXPECT_EQ(dir.ReadFile("saved.gam"), original);

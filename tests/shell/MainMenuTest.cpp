@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "savedgame/Layout.h"
+#include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/MainMenu.h"
 #include "shell/Program.h"
@@ -30,6 +31,8 @@ class MainMenuTest : public ::testing::Test {
     platform.Type(test::kLeaveTitleKey);
   }
   int Run() { return RunProgram(platform, files, report); }
+  // saved.gam as the words below a report name it, with its folder.
+  std::string SavedGamePath() { return PathInWords(kSavedGameFileName, {files.ResolveLinks(".")}); }
   // The first key wait is the title picture's.
   const Screen& MenuShownAt(size_t wait) { return platform.screensAtKeyWait().at(wait + 1); }
 };
@@ -133,7 +136,10 @@ TEST_F(MainMenuTest, SavingMessageCoversCommand) {
 TEST_F(MainMenuTest, MissingFileEndsWithTheReportAfterTheBanner) {
   std::filesystem::remove("saved.gam");
   EXPECT_EQ(Run(), 2);
-  EXPECT_EQ(report.str(), "Runtime error 002 at 0001:0001.\r\n");
+  EXPECT_EQ(report.str(), "Runtime error 002 at 0001:0001.\r\n" +
+                              InLinesOf(SavedGamePath() +
+                                        " is not there: start v5editor in the game's folder, the "
+                                        "one that holds saved.gam."));
   ASSERT_TRUE(platform.presented().has_value());
   EXPECT_EQ(platform.presented()->Text(6, 27, 52), "Vornak V Character Editor.");
   EXPECT_EQ(platform.finishes(), 1);
@@ -142,7 +148,10 @@ TEST_F(MainMenuTest, MissingFileEndsWithTheReportAfterTheBanner) {
 TEST_F(MainMenuTest, ShortFileEndsWith100) {
   dir.WriteFile("saved.gam", std::vector<uint8_t>(4191, 0));
   EXPECT_EQ(Run(), 100);
-  EXPECT_EQ(report.str(), "Runtime error 100 at 0001:0002.\r\n");
+  EXPECT_EQ(report.str(), "Runtime error 100 at 0001:0002.\r\n" +
+                              InLinesOf(SavedGamePath() +
+                                        " holds less than a saved game's 4192 bytes: put a whole "
+                                        "saved game there, from a backup."));
 }
 
 // The closing screen's pauses run to their end; the break comes at the next write, after the

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "savedgame/RunTimeError.h"
 #include "savedgame/SavedGameFile.h"
 #include "shell/Program.h"
 #include "shell/TitlePicture.h"
@@ -116,13 +117,17 @@ TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
     std::optional<size_t> size;
     int exitCode;
     const char* report;
+    const char* wrong;  // what the words below the report say went wrong with the file
     bool fifo = false;  // a FIFO with no writer, which must not hold the program up
   };
   for (const Case& c :
-       {Case{"missing", std::nullopt, 2, "Runtime error 002 at 0003:0001.\r\n"},
-        Case{"short", 16383, 100, "Runtime error 100 at 0003:0002.\r\n"},
-        Case{"empty", 0, 100, "Runtime error 100 at 0003:0002.\r\n"},
-        Case{"FIFO", std::nullopt, 5, "Runtime error 005 at 0003:0001.\r\n", true}}) {
+       {Case{"missing", std::nullopt, 2, "Runtime error 002 at 0003:0001.\r\n", " is not there: "},
+        Case{"short", 16383, 100, "Runtime error 100 at 0003:0002.\r\n",
+             " holds less than a title picture's 16384 bytes: "},
+        Case{"empty", 0, 100, "Runtime error 100 at 0003:0002.\r\n",
+             " holds less than a title picture's 16384 bytes: "},
+        Case{"FIFO", std::nullopt, 5, "Runtime error 005 at 0003:0001.\r\n",
+             " cannot be opened for reading and writing (access denied): ", true}}) {
     test::GameDirectory dir;
     dir.WriteFile(kSavedGameFileName, test::PatternedSave());
     if (c.size) dir.WriteFile(kTitlePictureFileName, std::vector<uint8_t>(*c.size, 0x1B));
@@ -138,7 +143,14 @@ TEST(TitlePictureStartTest, PictureFailuresEndTheProgramBeforeTheSavedGame) {
     OpenLog files;
     std::ostringstream report;
     EXPECT_EQ(RunProgram(platform, files, report), c.exitCode) << c.what;
-    EXPECT_EQ(report.str(), c.report) << c.what;
+    // The report line as it stands, then the words on lines of their own.
+    const std::string output = report.str();
+    EXPECT_EQ(output.substr(0, output.find("\r\n") + 2), c.report) << c.what;
+    std::string words = output.substr(std::string(c.report).size());
+    EXPECT_TRUE(words.ends_with("\r\n")) << words;
+    for (size_t end; (end = words.find("\r\n")) + 2 < words.size();) words.replace(end, 2, " ");
+    const std::string path = PathInWords(kTitlePictureFileName, {files.ResolveLinks(".")});
+    EXPECT_TRUE(words.starts_with(path + c.wrong)) << words;
     EXPECT_EQ(files.opened, std::vector<std::string>{kTitlePictureFileName}) << c.what;
     EXPECT_EQ(platform.presents(), 0) << c.what << ": no text screen was shown";
     EXPECT_TRUE(platform.screensAtKeyWait().empty()) << c.what;

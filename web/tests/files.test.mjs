@@ -4,7 +4,7 @@
 // that read it again, and the run-time error reports of the terminal build.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, realpathSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { before, describe, test } from 'node:test';
 
@@ -162,8 +162,19 @@ describe('the game folder', () => {
     await editor.press('Enter', 'q');
     await editor.page.keyboard.press('7');
     assert.equal(await editor.ended(), 101);
-    assert.equal((await editor.status()).trim(), 'Runtime error 101 at 0002:0007.');
-    assert.ok(shows(await editor.rows(), 'Runtime error 101 at 0002:0007.'));
+    // The report's line, then the words about the file on the lines below it.
+    const [reportLine, ...words] = (await editor.status()).trim().split('\r\n');
+    assert.equal(reportLine, 'Runtime error 101 at 0002:0007.');
+    assert.equal(
+      words.join(' '),
+      'The disk that holds /game is full, or saved.gam would pass the file-size limit: free ' +
+        'some space and start again. saved.gam is as it was; the changes since the last save ' +
+        'are lost.',
+    );
+    const rows = await editor.rows();
+    assert.ok(shows(rows, 'Runtime error 101 at 0002:0007.'));
+    const reportRow = rows.findIndex((row) => row.includes('Runtime error 101 at 0002:0007.'));
+    assert.ok(rows[reportRow + 1].startsWith(words[0]), rows[reportRow + 1]);
     assert.deepEqual(await folderContents(editor), { 'saved.gam': Array.from(readFileSync(game)) });
     assert.equal(await editor.page.isVisible('#reload'), true);
     await editor.close();
@@ -187,7 +198,15 @@ function terminalReport(files) {
     writeFileSync(path.join(directory, name), bytes);
   }
   const run = spawnSync(settings.editor, [], { cwd: directory, input: ' ', encoding: 'latin1' });
-  return { exitCode: run.status, report: run.stdout };
+  return { exitCode: run.status, report: run.stdout, directory: realpathSync(directory) };
+}
+
+// The report's line, and what its words below say went wrong, up to where they say what to do;
+// in the page's folder, /game, in place of `directory`.
+function reportParts(report, directory) {
+  const [line, ...words] = report.trim().split('\r\n');
+  const wrong = words.join(' ').split(': ')[0];
+  return { line, wrong: directory ? wrong.replace(directory, '/game') : wrong };
 }
 
 describe('a run-time error on loading', () => {
@@ -215,16 +234,21 @@ describe('a run-time error on loading', () => {
   for (const { name, files, key } of cases) {
     test(`(${name}) shows the terminal build's report and ends with its number`, async () => {
       const expected = terminalReport(files);
-      assert.match(expected.report, /^Runtime error \d{3} at \d{4}:\d{4}\.\r\n$/);
+      // The report's line, then the words on lines of their own.
+      assert.match(expected.report, /^Runtime error \d{3} at \d{4}:\d{4}\.\r\n(.+\r\n)+$/);
+      const parts = reportParts(expected.report, expected.directory);
+      assert.ok(parts.wrong.startsWith('/game/'), parts.wrong);
       const editor = await folderEditor(files);
       if (key) {
         await editor.idle();
         await editor.page.keyboard.press('Space');
       }
       assert.equal(await editor.ended(), expected.exitCode);
-      assert.equal(await editor.status(), expected.report.trim());
+      const shown = reportParts(await editor.status());
+      assert.equal(shown.line, parts.line);
+      assert.equal(shown.wrong, parts.wrong);
       assert.equal(await editor.pictureShown(), !key);
-      if (key) assert.ok(shows(await editor.rows(), expected.report.trim()));
+      if (key) assert.ok(shows(await editor.rows(), parts.line));
       await editor.close();
     });
   }

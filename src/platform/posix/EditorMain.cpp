@@ -56,16 +56,19 @@ int main(int argc, char** argv) {
     return *answered;
   }
   setlocale(LC_ALL, "");
-  // A write to a pipe nobody reads fails instead of killing the program, so that a run-time
-  // error still ends with its own number.
+  // A write to a pipe nobody reads, or beyond the file-size limit (RLIMIT_FSIZE), fails instead
+  // of killing the program, so that a run-time error still ends with its own number: a save
+  // too large for the limit fails with EFBIG, "disk full", and leaves the old file whole.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     std::unique_ptr<v5::Platform> platform;
     try {
       platform = MakePlatform();
     } catch (const v5::SignalPipeError& error) {
       const v5::RunTimeError failure = SignalPipeFailure(error);
-      std::cout << v5::RunTimeErrorReport(failure) << std::flush;
+      std::cout << v5::RunTimeErrorReport(failure)
+                << v5::InLinesOf(v5::DescribeRunTimeError(failure, {})) << std::flush;
       return failure.number;
     } catch (const UnusableTerminal& terminal) {
       std::cerr << "v5editor needs a terminal that can move the cursor; TERM is " << terminal.term

@@ -17,9 +17,23 @@ int gPipe[2] = {-1, -1};
 bool gInstalled = false;
 
 constexpr int kWatched[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-// SIGQUIT too: Ctrl-\ sends it whenever the keyboard's signals stay on (keys from a pipe).
-constexpr int kFatal[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
-struct sigaction gPrevious[sizeof kWatched / sizeof kWatched[0] + sizeof kFatal / sizeof kFatal[0]];
+// Every other signal that ends a process unless it is caught, but for SIGPIPE and SIGXFSZ,
+// which the program ignores so that the write fails instead: SIGQUIT too, since Ctrl-\ sends
+// it whenever the keyboard's signals stay on (keys from a pipe). The real-time signals, which
+// end a process too, are added to these (their numbers are known only at run time).
+constexpr int kEnding[] = {
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL,    SIGQUIT, SIGTRAP,
+    SIGSYS,    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef __linux__  // elsewhere these are ignored by default, or do not exist
+    SIGSTKFLT, SIGIO,   SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+// What each signal did before the watch, by its number.
+struct sigaction gPrevious[NSIG];
 
 void OnSignal(int signo) {
   const int savedErrno = errno;
@@ -29,10 +43,19 @@ void OnSignal(int signo) {
   errno = savedErrno;
 }
 
-void OnFatalSignal(int signo) {
+void OnEndingSignal(int signo) {
   RestoreTerminal();
-  // The handler was reset on entry; the signal kills the process once this returns.
+  // The handler was reset on entry: the signal, pending now, ends the process with its default
+  // action once this returns, and the exit status names it.
   ::raise(signo);
+}
+
+template <typename Action>
+void ForEachEndingSignal(Action action) {
+  for (int signo : kEnding) action(signo);
+#ifdef SIGRTMIN
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) action(signo);
+#endif
 }
 
 // A blocking end would stall a handler on a full pipe, or Take on an empty one.
@@ -62,28 +85,32 @@ SignalWatch::SignalWatch() : SignalWatch(kSystemCalls) {}
 SignalWatch::SignalWatch(const SignalPipeCalls& calls) {
   if (gInstalled) throw std::logic_error("one signal watch at a time");
   OpenPipe(calls);
-  size_t slot = 0;
   for (int signo : kWatched) {
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a wait returns at once to look at the pipe
-    ::sigaction(signo, &action, &gPrevious[slot++]);
+    ::sigaction(signo, &action, &gPrevious[signo]);
   }
-  for (int signo : kFatal) {
+  ForEachEndingSignal([](int signo) {
+    ::sigaction(signo, nullptr, &gPrevious[signo]);
+    // One that the program was started with ignored (nohup, a parent's choice) stays so.
+    if ((gPrevious[signo].sa_flags & SA_SIGINFO) == 0 && gPrevious[signo].sa_handler == SIG_IGN) {
+      return;
+    }
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnEndingSignal;
+    // No second signal's handler cuts into the restore; those that came meanwhile follow it.
+    sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    ::sigaction(signo, &action, &gPrevious[slot++]);
-  }
+    ::sigaction(signo, &action, nullptr);
+  });
   gInstalled = true;
 }
 
 SignalWatch::~SignalWatch() {
-  size_t slot = 0;
-  for (int signo : kWatched) ::sigaction(signo, &gPrevious[slot++], nullptr);
-  for (int signo : kFatal) ::sigaction(signo, &gPrevious[slot++], nullptr);
+  for (int signo : kWatched) ::sigaction(signo, &gPrevious[signo], nullptr);
+  ForEachEndingSignal([](int signo) { ::sigaction(signo, &gPrevious[signo], nullptr); });
   ::close(gPipe[0]);
   ::close(gPipe[1]);
   gPipe[0] = gPipe[1] = -1;

@@ -17,8 +17,11 @@ struct SignalPipeCalls {
 
 // The signals the program answers. Their handlers only set a flag and write the signal's
 // number to a pipe, which the waits watch beside the keyboard; the waiting code does the rest.
-// The fatal signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT) restore the terminal
-// as far as a handler can (RestoreTerminal) and are raised again. One watch exists at a time.
+// Every other signal whose default action ends the process (SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1,
+// SIGALRM, the real-time signals and the rest) restores the terminal as far as a handler can
+// (RestoreTerminal) and is raised again with that default, unless the program was started with
+// it ignored. SIGPIPE and SIGXFSZ are left to main, which ignores them so that a write fails
+// with an error instead. One watch exists at a time.
 class SignalWatch {
  public:
   // What arrived since the last Take.

@@ -13,6 +13,7 @@
 #include "PipeRun.h"
 #include "PtySession.h"
 #include "console/vt/TerminalColours.h"
+#include "savedgame/RunTimeError.h"
 #include "savedgame/TitlePictureFormat.h"
 #include "support/GameDirectory.h"
 
@@ -104,6 +105,14 @@ class WindowsEditorTest : public ::testing::Test {
   // has ended.
   static bool DrawnAfterExit(PtySession& session, int row, int column, std::string_view text) {
     return session.WaitForText(row, column, text, kStep);
+  }
+
+  // A file of the game's folder as the words below a report name it: Wine's drive Z: is the
+  // root of the Linux files.
+  std::string WindowsPath(const std::string& name) const {
+    std::string path = "Z:" + (std::filesystem::canonical(directory_.path()) / name).string();
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    return path;
   }
 
   // Sends a control event through the runner, as pressing Ctrl-Break or closing the window.
@@ -315,6 +324,8 @@ TEST_F(WindowsEditorTest, MissingSavedGameEndsWithRunTimeError2) {
   // Written where the banner left the cursor, after the console was given back.
   EXPECT_TRUE(DrawnAfterExit(*session, 15, 41, "Runtime error 002 at 0001:0001."))
       << session->Row(15);
+  EXPECT_TRUE(DrawnAfterExit(*session, 16, 1, WindowsPath("saved.gam") + " is not there"))
+      << session->Row(16);
   EXPECT_EQ(session->Text(6, 27, 26), "Vornak V Character Editor.");
 }
 
@@ -360,7 +371,10 @@ TEST_F(WindowsEditorTest, PipeEndIsABreakAndAMissingFileIsReported) {
   std::filesystem::remove(directory_.path() / "saved.gam");
   const PipeRun run = RunWithInput(" 8");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.output, "Runtime error 002 at 0001:0001.\r\n");
+  EXPECT_EQ(run.output, "Runtime error 002 at 0001:0001.\r\n" +
+                            InLinesOf(WindowsPath("saved.gam") +
+                                      " is not there: start v5editor in the game's folder, the "
+                                      "one that holds saved.gam."));
 }
 
 // While one editor has the game loaded, a second one is refused at its start, and v5save
@@ -370,8 +384,11 @@ TEST_F(WindowsEditorTest, ASecondEditorIsRefusedWhileTheFirstHoldsTheGame) {
   ReachMainMenu(*session);
   const PipeRun second = RunWithInput(" 8");
   EXPECT_EQ(second.exitCode, 162);
-  EXPECT_EQ(second.output,
-            "saved.gam is in use by another program.\r\nRuntime error 162 at 0001:000A.\r\n");
+  // The report first, where any report stands, then the words from column 1.
+  EXPECT_EQ(second.output, "Runtime error 162 at 0001:000A.\r\n" +
+                               InLinesOf(WindowsPath("saved.gam") +
+                                         " is in use by another program: end that editor, or let "
+                                         "v5save finish, and start again."));
   const PipeRun change = v5::e2e::RunWithInput(
       {kWine, kWindowsBuild + "/v5save.exe", "set", "gold=1"}, "", WineEnvironment());
   EXPECT_EQ(change.exitCode, 1);
