@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "platform/posix/PosixFileSystem.h"
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails with its error (the disk full), which the tool
+  // reports with the file left whole, instead of killing it half way through a save.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   v5::PosixFileSystem files;
   return v5::RunV5Title(args, files, std::cout, std::cerr);
