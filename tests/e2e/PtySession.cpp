@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -82,7 +83,9 @@ PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
 
 PtySession::PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
                        const std::function<void(char** envp)>& child)
-    : kittyKeyboard_(launch.kittyKeyboard) {
+    : kittyKeyboard_(launch.kittyKeyboard),
+      statusStrings_(launch.statusStrings),
+      playedAnswers_(launch.playedAnswers) {
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [name, value] : environment) {
@@ -147,6 +150,11 @@ void PtySession::ShowBeforeTheProgram(std::string_view bytes) {
 void PtySession::Answer(const char* bytes, size_t length, void* user) {
   // The emulator's answers to queries go back to the program, as a terminal's would.
   const auto* session = static_cast<const PtySession*>(user);
+  const std::string_view answer(bytes, length);
+  if (!session->statusStrings_ && answer.starts_with("\x1bP1$r")) return;
+  for (const PtyLaunch::PlayedAnswer& played : session->playedAnswers_) {
+    if (!played.replaces.empty() && answer.starts_with(played.replaces)) return;
+  }
   if (session->answersQueries_) WriteBack(bytes, length, session->master_);
 }
 
@@ -179,6 +187,7 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   // Before the emulator sees the bytes, so that an answer goes out ahead of the emulator's own
   // answers to the queries that follow it, as a terminal sends them.
   if (kittyKeyboard_) PlayKittyKeyboard();
+  PlayAnswers();
   Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
 }
@@ -208,6 +217,28 @@ void PtySession::PlayKittyKeyboard() {
       const int count = parameters.size() > 1 ? std::atoi(parameters.c_str() + 1) : 1;
       for (int i = 0; i < count && !kittyStack_.empty(); ++i) kittyStack_.pop_back();
     }
+  }
+}
+
+void PtySession::PlayAnswers() {
+  playedScanned_.resize(playedAnswers_.size(), 0);
+  // The questions in the order they were asked, each answered once for each time it was.
+  std::vector<std::pair<size_t, const PtyLaunch::PlayedAnswer*>> asked;
+  for (size_t i = 0; i < playedAnswers_.size(); ++i) {
+    const std::string& question = playedAnswers_[i].question;
+    size_t& scanned = playedScanned_[i];
+    for (size_t at; (at = output_.find(question, scanned)) != std::string::npos;) {
+      asked.emplace_back(at, &playedAnswers_[i]);
+      scanned = at + question.size();
+    }
+    // A question cut short by the read is looked at again with its rest.
+    if (output_.size() >= question.size()) {
+      scanned = std::max(scanned, output_.size() - question.size() + 1);
+    }
+  }
+  std::sort(asked.begin(), asked.end());
+  for (const auto& [at, played] : asked) {
+    if (answersQueries_) WriteBack(played->answer.data(), played->answer.size(), master_);
   }
 }
 

@@ -24,6 +24,16 @@ struct PtyLaunch {
   // The terminal speaks the kitty keyboard protocol: it answers the query ESC [ ? u with
   // the flags in force and keeps the stack that ESC [ > flags u pushes and ESC [ < u pops.
   bool kittyKeyboard = false;
+  // The emulator answers DECRQSS, the question which SGR is in force, keeping 256 and 24-bit
+  // colours. Without this its answers are dropped, as by the many terminals that do not answer.
+  bool statusStrings = false;
+  // Questions the terminal answers as given: each time the program's output holds `question`,
+  // `answer` goes back, ahead of the emulator's answers to what follows; the emulator's own
+  // answers that start with `replaces` (where not empty) are dropped.
+  struct PlayedAnswer {
+    std::string question, answer, replaces;
+  };
+  std::vector<PlayedAnswer> playedAnswers;
 };
 
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
@@ -118,6 +128,8 @@ class PtySession {
   bool Pump(std::chrono::milliseconds wait);
   // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
   void PlayKittyKeyboard();
+  // Answers the played questions in the output not yet looked at.
+  void PlayAnswers();
   // Hands the output to the emulator, through the emulations asked for above.
   void Feed(std::string_view bytes);
   // The SGR that selects the background the emulator's pen has now.
@@ -137,6 +149,9 @@ class PtySession {
   bool kittyKeyboard_ = false;
   size_t kittyScanned_ = 0;
   std::vector<int> kittyStack_;
+  bool statusStrings_ = false;
+  std::vector<PtyLaunch::PlayedAnswer> playedAnswers_;
+  std::vector<size_t> playedScanned_;  // for each played question
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
   std::string unfinishedSequence_;  // a control sequence that the last read cut short

@@ -273,5 +273,46 @@ TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
   check({"8", "the closing screen"}, take());
 }
 
+// Debian's xterm and mlterm run with TERM=xterm, whose terminfo entry claims eight colours:
+// asked at the start, the terminal's own answers tell the colours it has, and the menu's brown
+// ("8.  Quit Editor") is brown, not the eight colours' yellow. NO_COLOR still wins, and a
+// terminal that answers none of it keeps its terminfo entry's word.
+TEST_F(TerminalKindsTest, ColoursTheTerminalAnswersItHasWinOverItsTerminfoEntry) {
+  const PtyLaunch::PlayedAnswer co256{"\x1bP+q436f\x1b\\", "\x1bP1+r436f=323536\x1b\\", ""};
+  const PtyLaunch::PlayedAnswer noRgb{"\x1bP+q524742\x1b\\", "\x1bP0+r\x1b\\", ""};
+  struct Case {
+    const char* what;
+    PtySession::Environment environment;
+    PtyLaunch launch;
+    int fgIndex;  // -2: a 24-bit colour, brown itself
+  };
+  PtyLaunch capabilities;
+  capabilities.playedAnswers = {co256, noRgb};
+  PtyLaunch statusStrings;  // the emulator keeps the 24-bit colour as it was selected
+  statusStrings.statusStrings = true;
+  PtyLaunch everything = statusStrings;
+  everything.playedAnswers = capabilities.playedAnswers;
+  const Case cases[] = {
+      {"no answer", {{"TERM", "xterm"}}, {}, 3},
+      {"256 colours by XTGETTCAP", {{"TERM", "xterm"}}, capabilities, 130},
+      {"24-bit colour kept, by DECRQSS", {{"TERM", "xterm"}}, statusStrings, -2},
+      {"NO_COLOR", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, everything, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession session(kEditor, 80, 25, c.environment, c.launch);
+    session.WaitForQuiet();
+    session.Send(" ");
+    ASSERT_TRUE(session.WaitForText(19, 21, "8.  Quit Editor"));
+    const PtySession::CellLook look = session.Look(19, 21);
+    EXPECT_EQ(look.fgIndex, c.fgIndex);
+    if (c.fgIndex == -2) {
+      EXPECT_EQ(look.fgRgb, 0xAA5500u);
+    }
+    session.Send("8");
+    ASSERT_EQ(session.WaitForExit(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace v5::e2e

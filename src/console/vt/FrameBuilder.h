@@ -20,6 +20,8 @@ class FrameBuilder {
       : renderer_(mode, eraseInColour, characters) {}
 
   ColourMode colourMode() const { return renderer_.mode(); }
+  // The colours the terminal turned out to have; the next frame paints every cell.
+  void UseColourMode(ColourMode mode) { renderer_.UseMode(mode); }
 
   // Bytes that go out first with the next frame.
   void Queue(std::string_view bytes) { queued_.append(bytes); }
