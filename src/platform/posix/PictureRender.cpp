@@ -130,6 +130,24 @@ void FreeString(GString* string) {
   g_string_free(string, TRUE);
 }
 
+// Without colour, each run of full blocks as blanks in reverse video: rows of the glyph leave
+// seams between them in many fonts, a reversed blank fills its cell whole.
+std::string FullBlocksReversed(std::string_view symbols) {
+  constexpr std::string_view kFullBlock = "\u2588";
+  std::string out;
+  size_t at = 0;
+  for (size_t block; (block = symbols.find(kFullBlock, at)) != std::string_view::npos;) {
+    out += symbols.substr(at, block - at);
+    out += "\x1b[7m";
+    for (at = block; symbols.substr(at).starts_with(kFullBlock); at += kFullBlock.size()) {
+      out += ' ';
+    }
+    out += "\x1b[27m";
+  }
+  out += symbols.substr(at);
+  return out;
+}
+
 // Runs the encoder over the scaled pixels; the result is the image, or for symbols the rows
 // of cells separated by line feeds.
 std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& placement,
@@ -169,7 +187,11 @@ std::string Encode(const std::vector<uint8_t>& rgba, const PicturePlacement& pla
   const Owned<ChafaTermInfo, chafa_term_info_unref> info(
       chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
   const Owned<GString, FreeString> printed(chafa_canvas_print(canvas.get(), info.get()));
-  return std::string(printed->str, printed->len);
+  const std::string_view encoded(printed->str, printed->len);
+  if (output.mode == PictureMode::kSymbols && output.colours == SymbolColours::kMonochrome) {
+    return FullBlocksReversed(encoded);
+  }
+  return std::string(encoded);
 }
 
 // The square blocks of the scaled picture that each show one colour: a pixel for the image
