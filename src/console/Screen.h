@@ -45,6 +45,8 @@ class Screen {
   Screen();
 
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
+  // Changes one cell as it is shown, not as the console writes: for a front end's own copy.
+  void SetCell(int column, int row, const Cell& cell) { cells_[Index(column, row)] = cell; }
   // The characters of one screen row between two columns, for tests.
   std::string Text(int row, int firstColumn = 1, int lastColumn = kColumns) const;
 

@@ -477,6 +477,73 @@ TEST_F(EditorTest, KittyKeyboardIsOnWhileTheProgramRuns) {
   EXPECT_EQ(plain->output().find("\x1b[>"), std::string::npos);
 }
 
+// Where the terminal has Alt send Esc first as a mode of its own (xterm's metaSendsEscape), off,
+// the mode is saved and turned on while the program runs, so that Alt with a letter arrives as
+// Esc and the letter, and put back as it was on every way out; after a stop it is saved and
+// turned on again.
+TEST_F(EditorTest, AltSendsEscapeWhileTheProgramRuns) {
+  static constexpr std::string_view kOn = "\x1b[?1036s\x1b[?1036h", kRestore = "\x1b[?1036r";
+  auto restoredLast = [](const std::string& output) {
+    const size_t restored = output.rfind(kRestore);
+    return restored != std::string::npos && restored > output.rfind(kOn);
+  };
+  PtySession::Launch xterm;
+  xterm.playedAnswers = {{"\x1b[?1036$p", "\x1b[?1036;2$y", "\x1b[?1036;"}};
+  struct WayOut {
+    const char* name;
+    std::function<void(PtySession&)> take;
+    int exitCode;
+  } const waysOut[] = {
+      {"quit", [](PtySession& session) { session.Send("8"); }, 0},
+      {"break", [](PtySession& session) { session.Signal(SIGTERM); }, 255},
+      {"crash", [](PtySession& session) { session.Signal(SIGSEGV); }, 128 + SIGSEGV},
+      {"stop, continue and quit",
+       [](PtySession& session) {
+         const size_t written = session.output().size();
+         session.Signal(SIGTSTP);  // given back and taken again at once
+         session.WaitForQuiet();
+         const std::string after = session.output().substr(written);
+         const size_t restored = after.find(kRestore);
+         EXPECT_NE(restored, std::string::npos);
+         EXPECT_NE(after.find(kOn, restored), std::string::npos);
+         session.Send("8");
+       },
+       0},
+  };
+  for (const WayOut& way : waysOut) {
+    SCOPED_TRACE(way.name);
+    PtySession session(kEditor, 80, 25, {}, xterm);
+    ReachMainMenu(session);
+    ASSERT_NE(session.output().find(kOn), std::string::npos);
+    // Alt+2 as Esc and the digit is a key of its own, not Esc then the spells screen.
+    session.Send(
+        "\x1b"
+        "2");
+    session.WaitForQuiet();
+    EXPECT_TRUE(MenuShown(session));
+    way.take(session);
+    EXPECT_EQ(session.WaitForExit(), way.exitCode);
+    EXPECT_TRUE(restoredLast(session.output()));
+  }
+
+  // A run-time error (no saved game to load) puts it back as well.
+  ASSERT_EQ(::unlink(SavePath().c_str()), 0);
+  {
+    PtySession failing(kEditor, 80, 25, {}, xterm);
+    failing.WaitForQuiet();
+    if (kKeyForTitlePicture && !failing.ScreenContains("Vornak V")) failing.Send(" ");
+    EXPECT_EQ(failing.WaitForExit(), 2);
+    EXPECT_TRUE(restoredLast(failing.output()));
+  }
+
+  // A terminal that does not know the mode (the emulator answers 0) gets nothing of it.
+  directory_.WriteFile("saved.gam", save_);
+  auto plain = Start();
+  ReachMainMenu(*plain);
+  EXPECT_EQ(plain->output().find("\x1b[?1036s"), std::string::npos);
+  EXPECT_EQ(plain->output().find("\x1b[?1036h"), std::string::npos);
+}
+
 // The copy of the last screen goes where the screen stood, below what the shell had on the
 // terminal, which stays: the terminal told at the start where its cursor stood.
 TEST_F(EditorTest, ShellTextAboveTheScreenStaysAfterTheEnd) {

@@ -83,7 +83,10 @@ PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
 
 PtySession::PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
                        const std::function<void(char** envp)>& child)
-    : kittyKeyboard_(launch.kittyKeyboard), synchronizedOutput_(launch.synchronizedOutput) {
+    : kittyKeyboard_(launch.kittyKeyboard),
+      synchronizedOutput_(launch.synchronizedOutput),
+      statusStrings_(launch.statusStrings),
+      playedAnswers_(launch.playedAnswers) {
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [name, value] : environment) {
@@ -162,8 +165,12 @@ void PtySession::Answer(const char* bytes, size_t length, void* user) {
   // The emulator's answers to queries go back to the program, as a terminal's would.
   const auto* session = static_cast<const PtySession*>(user);
   // The emulator lacks mode 2026; where the session plays it, its own answer went out instead.
-  const bool modeReport = std::string_view(bytes, length).starts_with("\x1b[?2026;");
-  if (session->synchronizedOutput_ && modeReport) return;
+  const std::string_view answer(bytes, length);
+  if (session->synchronizedOutput_ && answer.starts_with("\x1b[?2026;")) return;
+  if (!session->statusStrings_ && answer.starts_with("\x1bP1$r")) return;
+  for (const PtyLaunch::PlayedAnswer& played : session->playedAnswers_) {
+    if (!played.replaces.empty() && answer.starts_with(played.replaces)) return;
+  }
   if (session->answersQueries_) WriteBack(bytes, length, session->master_);
 }
 
@@ -204,6 +211,7 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   // answers to the queries that follow it, as a terminal sends them.
   if (kittyKeyboard_) PlayKittyKeyboard();
   if (synchronizedOutput_) PlaySynchronizedOutput();
+  PlayAnswers();
   Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
 }
@@ -246,6 +254,28 @@ void PtySession::PlaySynchronizedOutput() {
   }
   synchronizedScanned_ =
       std::max(synchronizedScanned_, output_.size() - std::min(output_.size(), kQuery.size() - 1));
+}
+
+void PtySession::PlayAnswers() {
+  playedScanned_.resize(playedAnswers_.size(), 0);
+  // The questions in the order they were asked, each answered once for each time it was.
+  std::vector<std::pair<size_t, const PtyLaunch::PlayedAnswer*>> asked;
+  for (size_t i = 0; i < playedAnswers_.size(); ++i) {
+    const std::string& question = playedAnswers_[i].question;
+    size_t& scanned = playedScanned_[i];
+    for (size_t at; (at = output_.find(question, scanned)) != std::string::npos;) {
+      asked.emplace_back(at, &playedAnswers_[i]);
+      scanned = at + question.size();
+    }
+    // A question cut short by the read is looked at again with its rest.
+    if (output_.size() >= question.size()) {
+      scanned = std::max(scanned, output_.size() - question.size() + 1);
+    }
+  }
+  std::sort(asked.begin(), asked.end());
+  for (const auto& [at, played] : asked) {
+    if (answersQueries_) WriteBack(played->answer.data(), played->answer.size(), master_);
+  }
 }
 
 void PtySession::Feed(std::string_view bytes) {

@@ -29,6 +29,16 @@ struct PtyLaunch {
   bool synchronizedOutput = false;
   // Files of at most this many bytes (RLIMIT_FSIZE); 0 leaves the limit as it is.
   long fileSizeLimit = 0;
+  // The emulator answers DECRQSS, the question which SGR is in force, keeping 256 and 24-bit
+  // colours. Without this its answers are dropped, as by the many terminals that do not answer.
+  bool statusStrings = false;
+  // Questions the terminal answers as given: each time the program's output holds `question`,
+  // `answer` goes back, ahead of the emulator's answers to what follows; the emulator's own
+  // answers that start with `replaces` (where not empty) are dropped.
+  struct PlayedAnswer {
+    std::string question, answer, replaces;
+  };
+  std::vector<PlayedAnswer> playedAnswers;
 };
 
 // The editor program running in a pseudo-terminal, its output fed to a terminal emulator
@@ -130,6 +140,8 @@ class PtySession {
   void PlayKittyKeyboard();
   // Answers the questions for mode 2026 in the output not yet looked at.
   void PlaySynchronizedOutput();
+  // Answers the played questions in the output not yet looked at.
+  void PlayAnswers();
   // Hands the output to the emulator, through the emulations asked for above.
   void Feed(std::string_view bytes);
   // The SGR that selects the background the emulator's pen has now.
@@ -153,6 +165,9 @@ class PtySession {
   std::vector<int> kittyStack_;
   bool synchronizedOutput_ = false;
   size_t synchronizedScanned_ = 0;
+  bool statusStrings_ = false;
+  std::vector<PtyLaunch::PlayedAnswer> playedAnswers_;
+  std::vector<size_t> playedScanned_;  // for each played question
   bool eraseInDefaultColour_ = false;
   bool ignoreAlternateScreen_ = false;
   bool cursorVisible_ = true;

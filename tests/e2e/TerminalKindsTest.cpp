@@ -211,17 +211,24 @@ TEST_F(TerminalKindsTest, CopyInATallWindowWithoutAlternateScreenCoversTheLastFr
 }
 
 // With NO_COLOR, on every screen: each cell on a background other than black (a bar, a title,
-// a highlighted word) stands out in reverse video or underlined, and no other cell does; and
-// where a bar moves, the cells it leaves and those it reaches change their look.
+// a highlighted word) stands out in reverse video or underlined, and so does a name on black
+// set into a list on a dark background (the reagents screen's bar), in reverse video; no other
+// cell does. A full block, which would leave seams between rows in many fonts, is a blank in
+// the look of its foreground. Where a bar moves, the cells it leaves and those it reaches
+// change their look.
 TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
   PtySession colour(kEditor, 80, 25);
   const std::unique_ptr<PtySession> second = StartSecond({{"NO_COLOR", "1"}});
   PtySession& mono = *second;
   mono.WaitForQuiet();
-  // The title picture's green, red and brown bands as blocks in the terminal's own colour,
-  // its black band blank.
-  for (int row : {2, 10, 16}) EXPECT_EQ(mono.Text(row, 40, 1), "\u2588") << row;
+  // The title picture's green, red and brown bands as reversed blanks, the terminal's own
+  // colour, its black band blank.
+  for (int row : {2, 10, 16}) {
+    EXPECT_EQ(mono.Text(row, 40, 1), " ") << row;
+    EXPECT_TRUE(mono.Look(row, 40).reverse) << row;
+  }
   EXPECT_EQ(mono.Text(23, 40, 1), " ");
+  EXPECT_FALSE(mono.Look(23, 40).reverse);
   EXPECT_EQ(mono.Look(10, 40).fgIndex, -1);
 
   using Looks = std::vector<std::pair<std::string, PtySession::CellLook>>;
@@ -234,14 +241,35 @@ TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
     }
     return looks;
   };
-  constexpr int kBlack = 16;  // in the 256-colour palette
+  constexpr int kBlack = 16;             // in the 256-colour palette
+  constexpr int kLightBackground = 145;  // light grey, the one light background the screens use
+  auto background = [&](int row, int column) { return colour.Look(row, column).bgIndex; };
+  // On black, in a run that holds a name and has one other dark background on both sides.
+  auto barOnBlack = [&](int row, int column) {
+    if (background(row, column) != kBlack) return false;
+    int left = column, right = column;
+    bool named = false;
+    for (; left >= 1 && background(row, left) == kBlack; --left) {
+      named = named || colour.Text(row, left, 1) != " ";
+    }
+    for (; right <= 80 && background(row, right) == kBlack; ++right) {
+      named = named || colour.Text(row, right, 1) != " ";
+    }
+    return named && left >= 1 && right <= 80 && background(row, left) == background(row, right) &&
+           background(row, left) != kLightBackground;
+  };
   auto check = [&](const Step& step, const Looks& before) {
     int wrong = 0;
     for (int row = 1; row <= 25 && wrong < 5; ++row) {
       for (int column = 1; column <= 80 && wrong < 5; ++column) {
         const PtySession::CellLook look = mono.Look(row, column);
         const bool standsOut = look.reverse || look.underline;
-        if (standsOut != (colour.Look(row, column).bgIndex != kBlack)) {
+        bool shouldStandOut = background(row, column) != kBlack || barOnBlack(row, column);
+        if (colour.Text(row, column, 1) == "\u2588") {
+          EXPECT_EQ(mono.Text(row, column, 1), " ") << step.what << ": row " << row;
+          shouldStandOut = background(row, column) != kLightBackground;
+        }
+        if (standsOut != shouldStandOut) {
           ++wrong;
           ADD_FAILURE() << step.what << ": row " << row << ", column " << column << " "
                         << colour.Text(row, column, 1) << (standsOut ? " stands out" : " does not");
@@ -271,6 +299,47 @@ TEST_F(TerminalKindsTest, WithoutColourEveryBarAndHighlightShows) {
   ASSERT_EQ(mono.WaitForExit(), 0);
   ASSERT_EQ(colour.WaitForExit(), 0);
   check({"8", "the closing screen"}, take());
+}
+
+// Debian's xterm and mlterm run with TERM=xterm, whose terminfo entry claims eight colours:
+// asked at the start, the terminal's own answers tell the colours it has, and the menu's brown
+// ("8.  Quit Editor") is brown, not the eight colours' yellow. NO_COLOR still wins, and a
+// terminal that answers none of it keeps its terminfo entry's word.
+TEST_F(TerminalKindsTest, ColoursTheTerminalAnswersItHasWinOverItsTerminfoEntry) {
+  const PtyLaunch::PlayedAnswer co256{"\x1bP+q436f\x1b\\", "\x1bP1+r436f=323536\x1b\\", ""};
+  const PtyLaunch::PlayedAnswer noRgb{"\x1bP+q524742\x1b\\", "\x1bP0+r\x1b\\", ""};
+  struct Case {
+    const char* what;
+    PtySession::Environment environment;
+    PtyLaunch launch;
+    int fgIndex;  // -2: a 24-bit colour, brown itself
+  };
+  PtyLaunch capabilities;
+  capabilities.playedAnswers = {co256, noRgb};
+  PtyLaunch statusStrings;  // the emulator keeps the 24-bit colour as it was selected
+  statusStrings.statusStrings = true;
+  PtyLaunch everything = statusStrings;
+  everything.playedAnswers = capabilities.playedAnswers;
+  const Case cases[] = {
+      {"no answer", {{"TERM", "xterm"}}, {}, 3},
+      {"256 colours by XTGETTCAP", {{"TERM", "xterm"}}, capabilities, 130},
+      {"24-bit colour kept, by DECRQSS", {{"TERM", "xterm"}}, statusStrings, -2},
+      {"NO_COLOR", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, everything, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtySession session(kEditor, 80, 25, c.environment, c.launch);
+    session.WaitForQuiet();
+    session.Send(" ");
+    ASSERT_TRUE(session.WaitForText(19, 21, "8.  Quit Editor"));
+    const PtySession::CellLook look = session.Look(19, 21);
+    EXPECT_EQ(look.fgIndex, c.fgIndex);
+    if (c.fgIndex == -2) {
+      EXPECT_EQ(look.fgRgb, 0xAA5500u);
+    }
+    session.Send("8");
+    ASSERT_EQ(session.WaitForExit(), 0);
+  }
 }
 
 }  // namespace

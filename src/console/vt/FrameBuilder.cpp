@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/vt/MonochromeScreen.h"
 #include "console/vt/SizeNotice.h"
 
 namespace v5 {
@@ -25,6 +26,10 @@ void FrameBuilder::Resize(int columns, int rows) {
           std::to_string(std::max(columns, Screen::kColumns)) + 't');
   }
   Queue(RenderSizeNotice(columns, rows));
+}
+
+void FrameBuilder::ShowScreen(const Screen& screen) {
+  screen_ = colourMode() == ColourMode::kMonochrome ? ShownWithoutColour(screen) : screen;
 }
 
 std::string FrameBuilder::TakeFrame() {
@@ -55,8 +60,10 @@ std::string FrameBuilder::LastScreenAsLines(const Screen& lastScreen,
   // Drawn where it stands on the terminal, it does not depend on where the cursor is: a
   // terminal that ignored the switch to the alternate screen (GNU screen) has it anywhere on
   // the last frame, which the copy then covers exactly.
-  return ScreenRenderer::RenderCopy(lastScreen, renderer_.mode(), renderer_.characterSet(),
-                                    PlaceScreen(columns_, rows_, lastScreen), rows_, firstFreeRow);
+  const Screen shown =
+      colourMode() == ColourMode::kMonochrome ? ShownWithoutColour(lastScreen) : lastScreen;
+  return ScreenRenderer::RenderCopy(shown, renderer_.mode(), renderer_.characterSet(),
+                                    PlaceScreen(columns_, rows_, shown), rows_, firstFreeRow);
 }
 
 }  // namespace v5

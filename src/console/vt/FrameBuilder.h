@@ -20,12 +20,14 @@ class FrameBuilder {
       : renderer_(mode, eraseInColour, characters) {}
 
   ColourMode colourMode() const { return renderer_.mode(); }
+  // The colours the terminal turned out to have; the next frame paints every cell.
+  void UseColourMode(ColourMode mode) { renderer_.UseMode(mode); }
 
   // Bytes that go out first with the next frame.
   void Queue(std::string_view bytes) { queued_.append(bytes); }
   void DropQueued() { queued_.clear(); }
   // The screen the frames show from now on.
-  void ShowScreen(const Screen& screen) { screen_ = screen; }
+  void ShowScreen(const Screen& screen);
   // No text screen until the next ShowScreen: something else stands in its place.
   void HideScreen() { screen_.reset(); }
   // The terminal's contents are unknown (cleared or drawn over): the next frame paints every

@@ -23,6 +23,10 @@ class ScreenRenderer {
       : mode_(mode), eraseInColour_(eraseInColour), characters_(characters) {}
 
   ColourMode mode() const { return mode_; }
+  void UseMode(ColourMode mode) {
+    mode_ = mode;
+    Invalidate();
+  }
   const CharacterSet& characterSet() const { return characters_.set(); }
   // Where the frames go from now on; a new place repaints every cell. The whole terminal at
   // first.

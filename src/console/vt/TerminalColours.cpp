@@ -1,5 +1,6 @@
 #include "console/vt/TerminalColours.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -101,10 +102,13 @@ void AppendColour(std::string& sgr, uint8_t cga, bool background, ColourMode mod
 
 }  // namespace
 
-ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor) {
+ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor,
+                            int answeredColours) {
   if (noColor != nullptr && noColor[0] != '\0') return ColourMode::kMonochrome;
   const std::string_view term = colorTerm ? colorTerm : "";
   if (term == "truecolor" || term == "24bit") return ColourMode::kTrueColour;
+  if (answeredColours >= kTwentyFourBitColours) return ColourMode::kTrueColour;
+  terminfoColours = std::max(terminfoColours, answeredColours);
   if (terminfoColours >= 256) return ColourMode::kAnsi256;
   if (terminfoColours >= 16) return ColourMode::kAnsi16;
   if (terminfoColours >= 8) return ColourMode::kAnsi8;

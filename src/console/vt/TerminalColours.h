@@ -16,8 +16,12 @@ enum class ColourMode {
 };
 
 // From what the terminal tells about itself: the number of colours its terminfo entry claims
-// (negative when it has none), COLORTERM, and the NO_COLOR convention (set and not empty).
-ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor);
+// (negative when it has none), COLORTERM, the NO_COLOR convention (set and not empty), which
+// wins, and the number of colours the terminal itself answered that it has, where that is
+// more (kTwentyFourBitColours for 24-bit colour; 0 where it did not answer).
+inline constexpr int kTwentyFourBitColours = 1 << 24;
+ColourMode ChooseColourMode(int terminfoColours, const char* colorTerm, const char* noColor,
+                            int answeredColours = 0);
 
 struct CgaColour {
   uint8_t ansi;      // 0-15 in ANSI order, where 1 is red and 4 is blue

@@ -35,9 +35,10 @@ TerminalCells MeasureTerminal(int fd) {
 }
 
 // The keyboard protocol is taken off on the screen it was put on, before leaving it.
-std::string UndoBytes(const TerminalInfo& info, bool kittyKeyboard) {
+std::string UndoBytes(const TerminalInfo& info, bool kittyKeyboard, bool altSendsEscape) {
   std::string undo = "\x1b[0m";
   if (kittyKeyboard) undo += kKittyKeyboardOff;
+  if (altSendsEscape) undo += kAltSendsEscapeRestore;
   undo += kBracketedPasteOff;
   undo += info.showCursor;
   undo += info.leaveAltScreen;
@@ -56,6 +57,10 @@ TerminalDisplay::TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& 
               info_.erasesInColour, info_.characters) {
   TakeTerminal();
   const StartUpAnswers answers = AskTerminal();
+  if (answers.colours > 0) {
+    frames_.UseColourMode(ChooseColourMode(info_.colours, std::getenv("COLORTERM"),
+                                           std::getenv("NO_COLOR"), answers.colours));
+  }
   PictureOutput output =
       ChoosePictureOutput(TerminalIdentityFromEnvironment(), answers.deviceAttributes,
                           frames_.colourMode(), info_.characters.utf8);
@@ -69,8 +74,13 @@ TerminalDisplay::TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& 
   if (answers.kittyKeyboardFlags) {
     kittyKeyboard_ = true;
     frames_.Queue(kKittyKeyboardOn);
-    SetUndoBytes(UndoBytes(info_, true));
   }
+  // Known and off: the eighth bit would reach the program as a character, not as Alt.
+  if (answers.altSendsEscape == 2) {
+    altSendsEscape_ = true;
+    frames_.Queue(kAltSendsEscapeOn);
+  }
+  SetUndoBytes(UndoBytes(info_, kittyKeyboard_, altSendsEscape_));
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -79,7 +89,7 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::TakeTerminal() {
   // Keys typed on a terminal that is not the input can still break the program.
-  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false));
+  EnterRawMode(outputFd_, !inputIsTerminal_, UndoBytes(info_, false, false));
   // Asked before the switch, the cursor's place is that on the normal screen.
   if (inputIsTerminal_) frames_.Queue(kCursorPositionQuery);
   EnterScreenModes();
@@ -90,6 +100,7 @@ void TerminalDisplay::EnterScreenModes() {
   frames_.Queue(info_.enterAltScreen);
   frames_.Queue(kBracketedPasteOn);
   if (kittyKeyboard_) frames_.Queue(kKittyKeyboardOn);
+  if (altSendsEscape_) frames_.Queue(kAltSendsEscapeOn);
 }
 
 void TerminalDisplay::Resume() {
@@ -104,6 +115,8 @@ StartUpAnswers TerminalDisplay::AskTerminal() {
   if (inputIsTerminal_) {
     frames_.Queue(kKittyKeyboardQuery);
     frames_.Queue(kSynchronizedOutputQuery);
+    frames_.Queue(kColourQueries);
+    frames_.Queue(kAltSendsEscapeQuery);
     frames_.Queue(kDeviceAttributesQuery);
   }
   Write(frames_.TakeFrame());

@@ -22,9 +22,10 @@ namespace v5 {
 class TerminalDisplay : public Display {
  public:
   // Takes the terminal `outputFd`, which `info` describes, at once (raw mode, alternate
-  // screen) and asks it what it can show, whether it speaks the kitty keyboard protocol (then
-  // turned on, for an Esc without delay) and where its cursor stood: the only time the
-  // terminal's answers are read, from `keys`.
+  // screen) and asks it what it can show (and its colours, which may be more than `info`
+  // says), whether it speaks the kitty keyboard protocol (then turned on, for an Esc without
+  // delay), whether Alt can send Esc first (then turned on) and where its cursor stood: the only
+  // time the terminal's answers are read, from `keys`.
   TerminalDisplay(int inputFd, int outputFd, const TerminalInfo& info, TerminalKeys& keys);
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -61,8 +62,9 @@ class TerminalDisplay : public Display {
   PictureDisplay pictures_;   // how the picture reaches this terminal
   std::string pictureBytes_;  // the picture, to go out after the frame
   CellSize size_;
-  bool gone_ = false;           // the terminal can no longer be read or written
-  bool kittyKeyboard_ = false;  // the kitty keyboard protocol is on
+  bool gone_ = false;            // the terminal can no longer be read or written
+  bool kittyKeyboard_ = false;   // the kitty keyboard protocol is on
+  bool altSendsEscape_ = false;  // Alt sends Esc first (mode 1036), saved and turned on
   // The first row of the normal screen below the shell's text, where it is known.
   std::optional<int> firstFreeRow_;
 };

@@ -33,6 +33,30 @@ TEST(TerminalColoursTest, ModeFromTerminalAndEnvironment) {
   }
 }
 
+// The colours the terminal answered it has count where they are more than terminfo's.
+TEST(TerminalColoursTest, ColoursTheTerminalAnsweredRaiseTheMode) {
+  struct {
+    int colours;
+    const char* colorTerm;
+    const char* noColor;
+    int answered;
+    ColourMode mode;
+  } const cases[] = {
+      {8, nullptr, nullptr, 256, ColourMode::kAnsi256},  // Debian's xterm, TERM=xterm
+      {8, nullptr, nullptr, kTwentyFourBitColours, ColourMode::kTrueColour},
+      {256, nullptr, nullptr, kTwentyFourBitColours, ColourMode::kTrueColour},
+      {256, nullptr, nullptr, 8, ColourMode::kAnsi256},  // never fewer than terminfo says
+      {-1, nullptr, nullptr, 16, ColourMode::kAnsi16},
+      {8, "truecolor", nullptr, 256, ColourMode::kTrueColour},
+      {8, nullptr, "1", kTwentyFourBitColours, ColourMode::kMonochrome},
+      {8, nullptr, nullptr, 0, ColourMode::kAnsi8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseColourMode(c.colours, c.colorTerm, c.noColor, c.answered), c.mode)
+        << c.colours << " " << c.answered;
+  }
+}
+
 TEST(TerminalColoursTest, CgaNumbersAreNotAnsiNumbers) {
   EXPECT_EQ(CgaColourOf(1).ansi, 4);    // blue
   EXPECT_EQ(CgaColourOf(4).ansi, 1);    // red

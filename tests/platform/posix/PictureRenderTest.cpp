@@ -251,8 +251,8 @@ TEST(RenderPictureTest, WithoutBlockSymbolsEachCellIsABlankInOneColour) {
 }
 
 TEST(RenderPictureTest, WithoutColourThePictureKeepsItsShapes) {
-  // Every colour of the picture but black is a shape: blocks in the terminal's own foreground,
-  // or without block symbols reversed blanks.
+  // Every colour of the picture but black is a shape, its full cells reversed blanks (which,
+  // unlike rows of full blocks, leave no seams between rows); block symbols show the rest.
   for (bool blocks : {true, false}) {
     EmulatedTerminal terminal(80, 25);
     PictureOutput output{PictureMode::kSymbols, SymbolColours::kMonochrome, true, blocks};
@@ -260,8 +260,8 @@ TEST(RenderPictureTest, WithoutColourThePictureKeepsItsShapes) {
     for (auto [column, lit] :
          {std::pair{3, false}, {15, false}, {30, true}, {48, true}, {65, true}}) {
       const VTermScreenCell cell = terminal.Cell(column, 12);
-      const bool shown = blocks ? cell.chars[0] == 0x2588 : cell.attrs.reverse != 0;
-      EXPECT_EQ(shown, lit) << column << (blocks ? " with blocks" : " without");
+      EXPECT_EQ(cell.attrs.reverse != 0, lit) << column << (blocks ? " with blocks" : " without");
+      EXPECT_TRUE(cell.chars[0] == 0 || cell.chars[0] == ' ') << column;
       EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     }
   }
@@ -406,7 +406,9 @@ TEST(RenderPictureTest, SixelIsThePictureScaledByNearestNeighbourToFillTheTermin
       const int sourceX = (2 * (x - 2) + 1) * 320 / (2 * 492);
       const int sourceY = (2 * (y - 15) + 1) * 200 / (2 * 369);
       wrong += shown != percents[(sourceX / 80 + sourceY / 50) % 4];
-      if (x - 2 == 122 || x - 2 == 123) EXPECT_EQ(sourceX / 80, x - 2 == 123) << "band edge";
+      if (x - 2 == 122 || x - 2 == 123) {
+        EXPECT_EQ(sourceX / 80, x - 2 == 123) << "band edge";
+      }
     }
   }
   EXPECT_EQ(wrong, 0);
