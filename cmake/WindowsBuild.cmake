@@ -8,5 +8,5 @@ add_subdirectory(tools/v5title)
 
 if(V5_TESTS)
   enable_testing()
-  include(cmake/WindowsTests.cmake)
+  add_subdirectory(tests)
 endif()
