@@ -22,6 +22,8 @@ export class ProgramHost {
     /** @type {((bytes: Bytes) => void) | null} */
     this.waiter = null;
     this.encoder = new TextEncoder();
+    // A save now would change saved.gam: leaving the page would lose edits.
+    this.unsaved = false;
     view.onInput((text) => this.pushInput(text));
   }
 
@@ -51,6 +53,11 @@ export class ProgramHost {
     return new Promise((resolve) => {
       this.waiter = resolve;
     });
+  }
+
+  /** @param {boolean} changed */
+  unsavedChanges(changed) {
+    this.unsaved = changed;
   }
 
   discardInput() {
@@ -98,6 +105,8 @@ export class ProgramHost {
    */
   ended(exitCode, report) {
     this.exitCode = exitCode;
+    // The edits went with the program: nothing more is lost by leaving.
+    this.unsaved = false;
     this.onEnded(exitCode, report);
   }
 }

@@ -95,6 +95,10 @@ async function start() {
     picture: byId('picture', HTMLCanvasElement),
   });
   const host = new ProgramHost(view, { onEnded: ended });
+  // Closing the tab, reloading or going elsewhere asks first while edits are unsaved.
+  window.addEventListener('beforeunload', (event) => {
+    if (host.unsaved) event.preventDefault();
+  });
   // What the browser tests and the benchmark read: the terminal's cells and the host's state.
   window.v5page = { terminal: view.terminal, view, host };
   const [program, demo] = await Promise.all([createV5Editor({ v5host: host }), demoGame()]);
