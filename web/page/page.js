@@ -93,6 +93,7 @@ async function start() {
     blinkLayer: byId('blink-layer'),
     pictureLayer: byId('picture-layer'),
     picture: byId('picture', HTMLCanvasElement),
+    pictureText: byId('picture-text'),
   });
   const host = new ProgramHost(view, { onEnded: ended });
   // Closing the tab, reloading or going elsewhere asks first while edits are unsaved.

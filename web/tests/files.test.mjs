@@ -229,3 +229,29 @@ describe('a run-time error on loading', () => {
     });
   }
 });
+
+describe('a run-time error over the title picture', () => {
+  test('stands over the picture, as a terminal writes it over graphics', async () => {
+    const files = {
+      'v5editor.dat': builtInTitlePicture().subarray(0, 16383),
+      'saved.gam': readFileSync(game),
+    };
+    const expected = terminalReport(files);
+    assert.equal(expected.report, 'Runtime error 100 at 0003:0002.\r\n');
+    const editor = await folderEditor(files);
+    assert.equal(await editor.ended(), expected.exitCode);
+    assert.equal(await editor.pictureShown(), true);
+    const over = editor.page.locator('#picture-text');
+    assert.equal((await over.innerText()).replace(/\s+/g, ''), 'Runtimeerror100at0003:0002.');
+    // The report's cells are on the screen in the terminal's grey: the picture has none.
+    const box = /** @type {{ x: number, y: number, width: number, height: number }} */ (
+      await over.locator('div').first().boundingBox()
+    );
+    const wholeReport = { ...box, width: box.width * expected.report.trim().length };
+    const { pixels } = await editor.screenshotPixels(wholeReport);
+    const grey = pixels.filter((rgb) => rgb === 0xaaaaaa).length;
+    assert.ok(grey > pixels.length / 20, `${grey} grey pixels of ${pixels.length}`);
+    await editor.screenshot('report-over-picture.png');
+    await editor.close();
+  });
+});

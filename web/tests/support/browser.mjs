@@ -239,6 +239,26 @@ export class EditorPage {
     return /** @type {string} */ (await this.page.textContent('#status'));
   }
 
+  // A screenshot of the page (or of a box of it, in CSS pixels) as 0xRRGGBB values, row by row,
+  // in device pixels.
+  /** @param {{ x: number, y: number, width: number, height: number }} [clip] */
+  async screenshotPixels(clip) {
+    const png = await this.page.screenshot(clip ? { clip } : {});
+    return this.page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d'));
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      const pixels = [];
+      for (let i = 0; i < data.length; i += 4) {
+        pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+      return { width: image.width, height: image.height, pixels };
+    }, png.toString('base64'));
+  }
+
   /** @param {string} name */
   async screenshot(name) {
     await this.page.screenshot({ path: path.join(settings.artefacts, name) });
