@@ -24,7 +24,10 @@ export class ProgramHost {
     this.encoder = new TextEncoder();
     // A save now would change saved.gam: leaving the page would lose edits.
     this.unsaved = false;
-    view.onInput((text) => this.pushInput(text));
+    // What the page does to the widget's input before the program gets it (the key bar's Alt).
+    /** @type {(text: string) => string} */
+    this.modifyInput = (text) => text;
+    view.onInput((text) => this.pushInput(this.modifyInput(text)));
   }
 
   // True while the program waits for a key with nothing typed ahead and the screen is drawn:

@@ -4,6 +4,7 @@
 // the network.
 import createV5Editor from './v5editor.js';
 import { ProgramHost } from './host.js';
+import { KeyBar } from './key-bar.js';
 import { ScreenView } from './screen-view.js';
 import { FolderFiles, PickedGame, kSavedGame } from './user-files.js';
 import { V5SavePanel } from './v5save-panel.js';
@@ -100,6 +101,8 @@ async function start() {
   window.addEventListener('beforeunload', (event) => {
     if (host.unsaved) event.preventDefault();
   });
+  const keyBar = new KeyBar(byId('key-bar'), (text) => host.pushInput(text));
+  host.modifyInput = (text) => keyBar.modify(text);
   // What the browser tests and the benchmark read: the terminal's cells and the host's state.
   window.v5page = { terminal: view.terminal, view, host };
   const [program, demo] = await Promise.all([createV5Editor({ v5host: host }), demoGame()]);
@@ -119,6 +122,7 @@ async function start() {
   );
   const files = demo || (await chooseFiles());
   byId('choose').hidden = true;
+  document.body.classList.add('editing');
   showStatus(`Editing ${files.description}.`);
   host.files = files;
   panel.open(files);

@@ -81,6 +81,8 @@ export class ScreenView {
     const width = element.offsetWidth;
     const height = element.offsetHeight;
     if (!width || !height) return;
+    // The space of a touch screen's layout takes the screen's shape (page.css).
+    document.documentElement.style.setProperty('--screen-shape', `${width} / ${height}`);
     this.screen.style.width = `${width}px`;
     this.screen.style.height = `${height}px`;
     const scale = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
@@ -145,7 +147,9 @@ export class ScreenView {
       return Array.from({ length: kColumns }, (_cell, column) => {
         if (!line) return '';
         line.getCell(column, cell);
-        return `${cell.getChars()}|${cell.getFgColorMode()}:${cell.getFgColor()}|${cell.getBgColorMode()}:${cell.getBgColor()}`;
+        const foreground = `${cell.getFgColorMode()}:${cell.getFgColor()}`;
+        const background = `${cell.getBgColorMode()}:${cell.getBgColor()}`;
+        return `${cell.getChars()}|${foreground}|${background}`;
       });
     });
   }

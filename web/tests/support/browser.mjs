@@ -35,6 +35,8 @@ function requireSetting(name) {
  * @typedef {object} OpenOptions
  * @property {(argument: any) => void} [initScript] run in the page before its own scripts
  * @property {unknown} [initArgument] what initScript is given
+ * @property {import('playwright-core').BrowserContextOptions} [context] the browser's settings
+ *   instead of a desktop window's (a phone's, say)
  */
 
 /**
@@ -74,8 +76,13 @@ export const kViewport = { width: 1100, height: 760 };
  * @param {string} url
  * @param {OpenOptions} [options]
  */
-async function openEditor(browser, url, { initScript, initArgument } = {}) {
-  const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
+async function openEditor(browser, url, options = {}) {
+  const { initScript, initArgument, context: contextOptions } = options;
+  const context = await browser.newContext({
+    viewport: kViewport,
+    ...contextOptions,
+    acceptDownloads: true,
+  });
   const page = await context.newPage();
   /** @type {string[]} */
   const problems = [];
