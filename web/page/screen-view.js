@@ -73,7 +73,10 @@ export class ScreenView {
     });
   }
 
-  // Scales the screen to the largest size that fits, keeping its shape.
+  // Scales the screen to the largest size that fits, keeping its shape, with every row a whole
+  // number of device pixels high and the screen moved by whole device pixels only (the frame's
+  // own place is snapped to one): rows that end between two pixels leave a darker seam between
+  // rows of one background colour.
   fit() {
     // The widget has its element and its screen from open() on.
     const widget = /** @type {HTMLElement} */ (this.terminal.element);
@@ -85,8 +88,11 @@ export class ScreenView {
     document.documentElement.style.setProperty('--screen-shape', `${width} / ${height}`);
     this.screen.style.width = `${width}px`;
     this.screen.style.height = `${height}px`;
-    const scale = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
-    const left = (this.frame.clientWidth - width * scale) / 2;
+    const pixel = window.devicePixelRatio || 1;
+    const rowHeight = (height / kRows) * pixel;
+    const fits = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
+    const scale = Math.max(1, Math.floor(fits * rowHeight)) / rowHeight;
+    const left = Math.round(((this.frame.clientWidth - width * scale) / 2) * pixel) / pixel;
     this.screen.style.transform = `translate(${left}px, 0) scale(${scale})`;
   }
 

@@ -114,9 +114,15 @@ describe('on a phone', () => {
         await editor.page.locator('#key-bar').boundingBox()
       );
       const { width, height } = /** @type {typeof kPortrait} */ (viewport);
-      // As large as fits: the whole width, or the height the keys leave.
-      const fillsWidth = Math.abs(box.width - width) < 1;
-      assert.ok(fillsWidth || Math.abs(box.y + box.height - bar.y) < 12, JSON.stringify(box));
+      // As large as fits with rows of whole device pixels (a third of a CSS pixel here): the
+      // whole width, or the height the keys leave, less at most one device pixel a row.
+      const shortOfWidth = width - box.width;
+      const shortOfHeight = bar.y - (box.y + box.height);
+      const rowsShort = 25 / 3;
+      assert.ok(
+        shortOfWidth < (rowsShort * box.width) / box.height || shortOfHeight < rowsShort,
+        JSON.stringify({ box, bar }),
+      );
       assert.ok(box.x >= -0.5 && box.x + box.width <= width + 0.5, 'the screen is all in view');
       assert.ok(bar.y >= box.y + box.height - 0.5, 'the keys are below the screen');
       assert.ok(bar.y + bar.height <= height + 0.5, 'the keys are all in view');
