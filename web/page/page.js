@@ -1,7 +1,7 @@
 // @ts-check
 // The page: loads the program and the screen, lets the user choose the game's files, then
 // runs the editor. Everything it needs is fetched while it loads; after that nothing goes over
-// the network.
+// the network (but the service worker's copies of the same files).
 import createV5Editor from './v5editor.js';
 import { ProgramHost } from './host.js';
 import { KeyBar } from './key-bar.js';
@@ -128,6 +128,13 @@ async function start() {
   panel.open(files);
   view.focus();
   program.callMain([]);
+}
+
+// Once loaded, the page starts again without a network, and can be installed as an app.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker
+    .register('service-worker.js')
+    .catch((/** @type {Error} */ error) => console.warn(`Works online only: ${error.message}`));
 }
 
 start().catch((/** @type {Error} */ error) =>
