@@ -85,6 +85,19 @@ async function demoGame() {
   return new PickedGame(new Uint8Array(await response.arrayBuffer()), 'the demo game');
 }
 
+// The screen-reader mode, as the user last chose it on this computer.
+/** @param {ScreenView} view */
+function offerScreenReader(view) {
+  const option = byId('screen-reader', HTMLInputElement);
+  const kKey = 'v5editor-screen-reader';
+  option.checked = localStorage.getItem(kKey) === 'on';
+  view.setScreenReader(option.checked);
+  option.addEventListener('change', () => {
+    view.setScreenReader(option.checked);
+    localStorage.setItem(kKey, option.checked ? 'on' : 'off');
+  });
+}
+
 async function start() {
   byId('reload').addEventListener('click', () => window.location.reload());
   const view = await ScreenView.create({
@@ -97,6 +110,7 @@ async function start() {
     pictureText: byId('picture-text'),
   });
   const host = new ProgramHost(view, { onEnded: ended });
+  offerScreenReader(view);
   // Closing the tab, reloading or going elsewhere asks first while edits are unsaved.
   window.addEventListener('beforeunload', (event) => {
     if (host.unsaved) event.preventDefault();

@@ -96,6 +96,13 @@ export class ScreenView {
     this.screen.style.transform = `translate(${left}px, 0) scale(${scale})`;
   }
 
+  // The widget's screen-reader mode: the screen's rows as text that a screen reader reads, and
+  // what the program writes announced.
+  /** @param {boolean} on */
+  setScreenReader(on) {
+    this.terminal.options.screenReaderMode = on;
+  }
+
   /** @param {(text: string) => void} listener */
   onInput(listener) {
     this.terminal.onData(listener);
