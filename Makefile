@@ -19,7 +19,7 @@ deps-linux deps-windows deps-web deps-macos deps-test:
 # The builds take the tests where their packages are there (`make test` installs them), so that
 # building the programs needs none of them.
 HAVE_TESTS := pkg-config --exists gtest vterm && command -v wine >/dev/null && \
-  [ -d /usr/src/googletest ]
+  command -v pyftsubset >/dev/null && [ -d /usr/src/googletest ]
 WITH_TESTS := -DV5_TESTS=$$($(HAVE_TESTS) && echo ON || echo OFF)
 
 # The end-to-end tests of the Windows programs (under Wine) are built here too. The programs

@@ -1,10 +1,15 @@
 // @ts-check
 // A static file server for the page, on 127.0.0.1 only: `make web-demo` runs it, the browser
 // tests and the benchmark start it themselves. With a demo game, /demo/saved.gam serves it.
+// Files go out compressed where the browser takes it: as the .br or .gz that `make web` wrote
+// beside them, or else compressed here.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { kCompressible } from './compress.mjs';
 
 /** @type {Record<string, string>} */
 const kTypes = {
@@ -13,6 +18,11 @@ const kTypes = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.ttf': 'font/ttf',
+  '.woff2': 'font/woff2',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
   '.txt': 'text/plain; charset=utf-8',
   '.gam': 'application/octet-stream',
   '.dat': 'application/octet-stream',
@@ -29,10 +39,12 @@ export async function serve(root, { port = 0, demoGame = null } = {}) {
   const server = createServer(async (request, response) => {
     try {
       const file = fileFor(request);
-      const body = await readFile(file);
+      const { body, encoding } = await encoded(file, request.headers['accept-encoding'] || '');
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-store',
+        Vary: 'Accept-Encoding',
+        ...(encoding ? { 'Content-Encoding': encoding } : {}),
       });
       response.end(body);
     } catch {
@@ -40,6 +52,34 @@ export async function serve(root, { port = 0, demoGame = null } = {}) {
       response.end('not found\n');
     }
   });
+  // The file's bytes in the best encoding the browser accepts: a compressed copy beside the
+  // file that is not older than it, else the file compressed now, else as it is.
+  /**
+   * @param {string} file
+   * @param {string} accepted the request's Accept-Encoding
+   * @returns {Promise<{ body: Buffer, encoding: string | null }>}
+   */
+  async function encoded(file, accepted) {
+    const takes = (/** @type {string} */ name) =>
+      accepted.split(',').some((part) => part.trim().split(';')[0] === name);
+    const original = await stat(file);
+    if (!kCompressible.has(path.extname(file))) {
+      return { body: await readFile(file), encoding: null };
+    }
+    for (const [encoding, suffix] of [
+      ['br', '.br'],
+      ['gzip', '.gz'],
+    ]) {
+      if (!takes(encoding)) continue;
+      const copy = await stat(`${file}${suffix}`).catch(() => null);
+      if (copy && copy.mtimeMs >= original.mtimeMs) {
+        return { body: await readFile(`${file}${suffix}`), encoding };
+      }
+    }
+    const body = await readFile(file);
+    return takes('gzip') ? { body: gzipSync(body), encoding: 'gzip' } : { body, encoding: null };
+  }
+
   // The file a request names; throws for anything else.
   /** @param {import('node:http').IncomingMessage} request */
   function fileFor(request) {

@@ -17,6 +17,11 @@ constexpr FileRole kSave = FileRole::kSavedGameSave;
 // A file replaced between its open and its lock is opened again, a few times.
 constexpr int kOpenAttempts = 5;
 
+// The game of the run once loaded, and its file's bytes as last loaded or saved: what
+// HasUnsavedChanges compares.
+const SavedGame* editedGame = nullptr;
+SavedGameBuffer fileBytes{};
+
 }  // namespace
 
 EditedFile::EditedFile(FileSystem& files, std::string path)
@@ -122,11 +127,21 @@ void ReadSavedGameFileForViewing(FileSystem& files, const std::string& path,
 void LoadSavedGame(SavedGame& game, EditedFile& file) {
   file.Load(game.buffer);
   Unpack(game);
+  editedGame = &game;
+  fileBytes = game.buffer;
 }
 
 void SaveSavedGame(SavedGame& game, EditedFile& file) {
   Pack(game);
   file.Save(game.buffer);
+  fileBytes = game.buffer;
+}
+
+bool HasUnsavedChanges() {
+  if (editedGame == nullptr) return false;
+  SavedGame packed = *editedGame;
+  Pack(packed);
+  return packed.buffer != fileBytes;
 }
 
 }  // namespace v5

@@ -72,4 +72,9 @@ void LoadSavedGame(SavedGame& game, EditedFile& file);
 // Every working table into the buffer, then the buffer into saved.gam.
 void SaveSavedGame(SavedGame& game, EditedFile& file);
 
+// Whether a save now would write other bytes than the file held when the game last loaded or
+// saved; false before a load. Asked between keys while the game loaded last is still edited
+// (by a page that warns before it is left).
+bool HasUnsavedChanges();
+
 }  // namespace v5

@@ -3,7 +3,7 @@
 // size of what the page downloads. Figures only, no verdict.
 //   node web/bench/bench.mjs build/web build/v5demo-save   (make bench-web)
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -21,9 +21,12 @@ const runs = Number(process.env.BENCH_RUNS || 7);
 const keyPresses = 40;
 
 function sizes() {
-  const files = ['v5editor.wasm', 'v5editor.js', 'xterm.js', 'xterm.css', 'console.ttf'];
-  const page = ['index.html', 'page.js', 'page.css', 'host.js', 'screen-view.js', 'user-files.js',
-    'v5save-panel.js'];
+  const files = ['v5editor.wasm', 'v5editor.js', 'xterm.js', 'xterm.css', 'console.woff2'];
+  // The rest of what the page loads: its own files beside the program (not the licences, nor the
+  // compressed copies).
+  const page = readdirSync(webDir)
+    .filter((name) => !files.includes(name) && !/\.(gz|br|txt)$/.test(name))
+    .sort();
   const rows = [...files, ...page].map((name) => {
     const bytes = readFileSync(path.join(webDir, name));
     const brotli = brotliCompressSync(bytes, {

@@ -22,7 +22,12 @@ export class ProgramHost {
     /** @type {((bytes: Bytes) => void) | null} */
     this.waiter = null;
     this.encoder = new TextEncoder();
-    view.onInput((text) => this.pushInput(text));
+    // A save now would change saved.gam: leaving the page would lose edits.
+    this.unsaved = false;
+    // What the page does to the widget's input before the program gets it (the key bar's Alt).
+    /** @type {(text: string) => string} */
+    this.modifyInput = (text) => text;
+    view.onInput((text) => this.pushInput(this.modifyInput(text)));
   }
 
   // True while the program waits for a key with nothing typed ahead and the screen is drawn:
@@ -51,6 +56,11 @@ export class ProgramHost {
     return new Promise((resolve) => {
       this.waiter = resolve;
     });
+  }
+
+  /** @param {boolean} changed */
+  unsavedChanges(changed) {
+    this.unsaved = changed;
   }
 
   discardInput() {
@@ -98,6 +108,8 @@ export class ProgramHost {
    */
   ended(exitCode, report) {
     this.exitCode = exitCode;
+    // The edits went with the program: nothing more is lost by leaving.
+    this.unsaved = false;
     this.onEnded(exitCode, report);
   }
 }

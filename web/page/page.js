@@ -1,9 +1,10 @@
 // @ts-check
 // The page: loads the program and the screen, lets the user choose the game's files, then
 // runs the editor. Everything it needs is fetched while it loads; after that nothing goes over
-// the network.
+// the network (but the service worker's copies of the same files).
 import createV5Editor from './v5editor.js';
 import { ProgramHost } from './host.js';
+import { KeyBar } from './key-bar.js';
 import { ScreenView } from './screen-view.js';
 import { FolderFiles, PickedGame, kSavedGame } from './user-files.js';
 import { V5SavePanel } from './v5save-panel.js';
@@ -84,6 +85,19 @@ async function demoGame() {
   return new PickedGame(new Uint8Array(await response.arrayBuffer()), 'the demo game');
 }
 
+// The screen-reader mode, as the user last chose it on this computer.
+/** @param {ScreenView} view */
+function offerScreenReader(view) {
+  const option = byId('screen-reader', HTMLInputElement);
+  const kKey = 'v5editor-screen-reader';
+  option.checked = localStorage.getItem(kKey) === 'on';
+  view.setScreenReader(option.checked);
+  option.addEventListener('change', () => {
+    view.setScreenReader(option.checked);
+    localStorage.setItem(kKey, option.checked ? 'on' : 'off');
+  });
+}
+
 async function start() {
   byId('reload').addEventListener('click', () => window.location.reload());
   const view = await ScreenView.create({
@@ -93,8 +107,16 @@ async function start() {
     blinkLayer: byId('blink-layer'),
     pictureLayer: byId('picture-layer'),
     picture: byId('picture', HTMLCanvasElement),
+    pictureText: byId('picture-text'),
   });
   const host = new ProgramHost(view, { onEnded: ended });
+  offerScreenReader(view);
+  // Closing the tab, reloading or going elsewhere asks first while edits are unsaved.
+  window.addEventListener('beforeunload', (event) => {
+    if (host.unsaved) event.preventDefault();
+  });
+  const keyBar = new KeyBar(byId('key-bar'), (text) => host.pushInput(text));
+  host.modifyInput = (text) => keyBar.modify(text);
   // What the browser tests and the benchmark read: the terminal's cells and the host's state.
   window.v5page = { terminal: view.terminal, view, host };
   const [program, demo] = await Promise.all([createV5Editor({ v5host: host }), demoGame()]);
@@ -114,11 +136,19 @@ async function start() {
   );
   const files = demo || (await chooseFiles());
   byId('choose').hidden = true;
+  document.body.classList.add('editing');
   showStatus(`Editing ${files.description}.`);
   host.files = files;
   panel.open(files);
   view.focus();
   program.callMain([]);
+}
+
+// Once loaded, the page starts again without a network, and can be installed as an app.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker
+    .register('service-worker.js')
+    .catch((/** @type {Error} */ error) => console.warn(`Works online only: ${error.message}`));
 }
 
 start().catch((/** @type {Error} */ error) =>

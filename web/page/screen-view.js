@@ -8,6 +8,13 @@ const kColumns = 80;
 const kRows = 25;
 const kFont = '"V5 Console"';
 const kFontSize = 20;
+const kForeground = 0xaaaaaa;
+const kBackground = 0x000000;
+
+/** @param {number} rgb 0xRRGGBB */
+function colourOf(rgb) {
+  return `#${rgb.toString(16).padStart(6, '0')}`;
+}
 
 /**
  * The page's elements that make up the screen.
@@ -18,6 +25,7 @@ const kFontSize = 20;
  * @property {HTMLElement} blinkLayer
  * @property {HTMLElement} pictureLayer
  * @property {HTMLCanvasElement} picture
+ * @property {HTMLElement} pictureText the cells written while the picture shows, over it
  */
 
 export class ScreenView {
@@ -29,12 +37,16 @@ export class ScreenView {
   }
 
   /** @param {ScreenElements} elements */
-  constructor({ frame, screen, terminal, blinkLayer, pictureLayer, picture }) {
+  constructor({ frame, screen, terminal, blinkLayer, pictureLayer, picture, pictureText }) {
     this.frame = frame;
     this.screen = screen;
     this.blinkLayer = blinkLayer;
     this.pictureLayer = pictureLayer;
     this.picture = picture;
+    this.pictureText = pictureText;
+    // The cells as they were when the picture showed: what changes after is written over it.
+    /** @type {string[][]} */
+    this.cellsUnderPicture = [];
     this.pendingWrites = 0;
     this.terminal = new Terminal({
       cols: kColumns,
@@ -46,7 +58,11 @@ export class ScreenView {
       cursorStyle: 'underline',
       cursorBlink: true,
       drawBoldTextInBrightColors: false,
-      theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+      theme: {
+        background: colourOf(kBackground),
+        foreground: colourOf(kForeground),
+        cursor: colourOf(kForeground),
+      },
     });
     this.terminal.open(terminal);
     this.fit();
@@ -57,7 +73,10 @@ export class ScreenView {
     });
   }
 
-  // Scales the screen to the largest size that fits, keeping its shape.
+  // Scales the screen to the largest size that fits, keeping its shape, with every row a whole
+  // number of device pixels high and the screen moved by whole device pixels only (the frame's
+  // own place is snapped to one): rows that end between two pixels leave a darker seam between
+  // rows of one background colour.
   fit() {
     // The widget has its element and its screen from open() on.
     const widget = /** @type {HTMLElement} */ (this.terminal.element);
@@ -65,11 +84,23 @@ export class ScreenView {
     const width = element.offsetWidth;
     const height = element.offsetHeight;
     if (!width || !height) return;
+    // The space of a touch screen's layout takes the screen's shape (page.css).
+    document.documentElement.style.setProperty('--screen-shape', `${width} / ${height}`);
     this.screen.style.width = `${width}px`;
     this.screen.style.height = `${height}px`;
-    const scale = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
-    const left = (this.frame.clientWidth - width * scale) / 2;
+    const pixel = window.devicePixelRatio || 1;
+    const rowHeight = (height / kRows) * pixel;
+    const fits = Math.min(this.frame.clientWidth / width, this.frame.clientHeight / height);
+    const scale = Math.max(1, Math.floor(fits * rowHeight)) / rowHeight;
+    const left = Math.round(((this.frame.clientWidth - width * scale) / 2) * pixel) / pixel;
     this.screen.style.transform = `translate(${left}px, 0) scale(${scale})`;
+  }
+
+  // The widget's screen-reader mode: the screen's rows as text that a screen reader reads, and
+  // what the program writes announced.
+  /** @param {boolean} on */
+  setScreenReader(on) {
+    this.terminal.options.screenReaderMode = on;
   }
 
   /** @param {(text: string) => void} listener */
@@ -87,6 +118,7 @@ export class ScreenView {
     this.terminal.write(bytes, () => {
       this.pendingWrites -= 1;
       this.showBlinking();
+      if (this.pictureShown) this.showTextOverPicture();
     });
   }
 
@@ -110,10 +142,60 @@ export class ScreenView {
     }
     context.putImageData(image, 0, 0);
     this.pictureLayer.hidden = false;
+    this.cellsUnderPicture = this.cellKeys();
+    this.pictureText.replaceChildren();
   }
 
   hidePicture() {
     this.pictureLayer.hidden = true;
+    this.pictureText.replaceChildren();
+  }
+
+  // Each cell of the screen as a string of its glyph and colours.
+  cellKeys() {
+    const buffer = this.terminal.buffer.active;
+    const cell = buffer.getNullCell();
+    return Array.from({ length: kRows }, (_, row) => {
+      const line = buffer.getLine(buffer.viewportY + row);
+      return Array.from({ length: kColumns }, (_cell, column) => {
+        if (!line) return '';
+        line.getCell(column, cell);
+        const foreground = `${cell.getFgColorMode()}:${cell.getFgColor()}`;
+        const background = `${cell.getBgColorMode()}:${cell.getBgColor()}`;
+        return `${cell.getChars()}|${foreground}|${background}`;
+      });
+    });
+  }
+
+  // Text written while the picture shows stands over it, as a terminal writes over graphics:
+  // every cell that changed since the picture showed, with its colours.
+  showTextOverPicture() {
+    const now = this.cellKeys();
+    const buffer = this.terminal.buffer.active;
+    const cell = buffer.getNullCell();
+    const cellWidth = this.screen.offsetWidth / kColumns;
+    const cellHeight = this.screen.offsetHeight / kRows;
+    /** @type {HTMLElement[]} */
+    const shown = [];
+    for (let row = 0; row < kRows; row += 1) {
+      const line = buffer.getLine(buffer.viewportY + row);
+      if (!line) continue;
+      for (let column = 0; column < kColumns; column += 1) {
+        if (now[row][column] === this.cellsUnderPicture[row]?.[column]) continue;
+        line.getCell(column, cell);
+        const text = document.createElement('div');
+        text.textContent = cell.getChars() || ' ';
+        text.style.left = `${column * cellWidth}px`;
+        text.style.top = `${row * cellHeight}px`;
+        text.style.width = `${cellWidth}px`;
+        text.style.height = `${cellHeight}px`;
+        text.style.lineHeight = `${cellHeight}px`;
+        text.style.color = colourOf(cell.isFgDefault() ? kForeground : cell.getFgColor());
+        text.style.background = colourOf(cell.isBgDefault() ? kBackground : cell.getBgColor());
+        shown.push(text);
+      }
+    }
+    this.pictureText.replaceChildren(...shown);
   }
 
   get pictureShown() {
@@ -150,7 +232,7 @@ export class ScreenView {
         cover.style.top = `${row * cellHeight}px`;
         cover.style.width = `${(end - start) * cellWidth}px`;
         cover.style.height = `${cellHeight}px`;
-        cover.style.background = `#${background.toString(16).padStart(6, '0')}`;
+        cover.style.background = colourOf(background);
         return cover;
       }),
     );

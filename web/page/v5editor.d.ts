@@ -24,6 +24,9 @@ export interface PageHost {
   // The next input the user typed, as UTF-8; awaited while the program waits for a key
   // (v5_wait_input).
   nextInput(): Promise<Bytes>;
+  // Whether a save now would change saved.gam: told before a wait for a key whenever it
+  // changes (v5_unsaved_changes).
+  unsavedChanges(changed: boolean): void;
   // Forgets what was typed ahead (v5_discard_input).
   discardInput(): void;
   // A file of the game's folder by its name, whole (v5_read_user_file).

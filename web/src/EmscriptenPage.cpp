@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "savedgame/SavedGameFile.h"
+
 namespace {
 
 // clang-format off
@@ -26,6 +28,8 @@ EM_JS(void, v5_take_input, (char* into), {
   HEAPU8.set(Module.v5input, into);
   Module.v5input = null;
 });
+
+EM_JS(void, v5_unsaved_changes, (bool changed), { Module.v5host.unsavedChanges(!!changed); });
 
 EM_JS(void, v5_discard_input, (), { Module.v5host.discardInput(); });
 
@@ -67,7 +71,11 @@ void EmscriptenPage::HidePicture() {
   v5_hide_picture();
 }
 
+// Each wait follows the key before it: the page learns then whether leaving would lose edits.
 std::string EmscriptenPage::WaitInput() {
+  const bool changed = HasUnsavedChanges();
+  if (changed != toldUnsaved_) v5_unsaved_changes(changed);
+  toldUnsaved_ = changed;
   std::string input(v5_wait_input(), '\0');
   v5_take_input(input.data());
   return input;

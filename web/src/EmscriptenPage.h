@@ -20,6 +20,9 @@ class EmscriptenPage : public PageHost, public UserFiles {
 
   // The program has ended; the report is empty unless a file operation failed.
   void Ended(int exitCode, const std::string& report);
+
+ private:
+  bool toldUnsaved_ = false;  // what the page was last told of unsaved changes
 };
 
 }  // namespace v5

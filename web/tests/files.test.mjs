@@ -203,6 +203,10 @@ function terminalReport(files) {
 
 // The report's line, and what its words below say went wrong, up to where they say what to do;
 // in the page's folder, /game, in place of `directory`.
+/**
+ * @param {string} report
+ * @param {string} [directory]
+ */
 function reportParts(report, directory) {
   const [line, ...words] = report.trim().split('\r\n');
   const wrong = words.join(' ').split(': ')[0];
@@ -252,4 +256,34 @@ describe('a run-time error on loading', () => {
       await editor.close();
     });
   }
+});
+
+describe('a run-time error over the title picture', () => {
+  test('stands over the picture, as a terminal writes it over graphics', async () => {
+    const files = {
+      'v5editor.dat': builtInTitlePicture().subarray(0, 16383),
+      'saved.gam': readFileSync(game),
+    };
+    const expected = terminalReport(files);
+    const [reportLine] = expected.report.split('\r\n');
+    assert.equal(reportLine, 'Runtime error 100 at 0003:0002.');
+    const editor = await folderEditor(files);
+    assert.equal(await editor.ended(), expected.exitCode);
+    assert.equal(await editor.pictureShown(), true);
+    const over = editor.page.locator('#picture-text');
+    // The report, then its words below it, as on the terminal.
+    const shown = (await over.innerText()).replace(/\s+/g, '');
+    assert.ok(shown.startsWith('Runtimeerror100at0003:0002.'), shown);
+    assert.ok(shown.includes('v5editor.datholdslessthanatitlepicture'), shown);
+    // The report's cells are on the screen in the terminal's grey: the picture has none.
+    const box = /** @type {{ x: number, y: number, width: number, height: number }} */ (
+      await over.locator('div').first().boundingBox()
+    );
+    const wholeReport = { ...box, width: box.width * reportLine.length };
+    const { pixels } = await editor.screenshotPixels(wholeReport);
+    const grey = pixels.filter((rgb) => rgb === 0xaaaaaa).length;
+    assert.ok(grey > pixels.length / 20, `${grey} grey pixels of ${pixels.length}`);
+    await editor.screenshot('report-over-picture.png');
+    await editor.close();
+  });
 });

@@ -241,3 +241,37 @@ describe('editing and saving', () => {
     await editor.close();
   });
 });
+
+describe('the rows of one background colour', () => {
+  for (const deviceScaleFactor of [1, 2]) {
+    test(`meet without a seam at device scale ${deviceScaleFactor}`, async () => {
+      const editor = await session.open({
+        context: { viewport: { width: 1280, height: 800 }, deviceScaleFactor },
+      });
+      await editor.openAtMenu(game);
+      // The equipment list: rows 2 to 17 blue, the first column a space in each.
+      await editor.press('3');
+      const screen = /** @type {{ x: number, y: number, width: number, height: number }} */ (
+        await editor.page.locator('#screen').boundingBox()
+      );
+      const cellWidth = screen.width / 80;
+      const cellHeight = screen.height / 25;
+      // A line one pixel wide down the middle of the first column, from the middle of row 2 to
+      // the middle of row 17.
+      const line = {
+        x: screen.x + cellWidth / 2,
+        y: screen.y + 1.5 * cellHeight,
+        width: 1,
+        height: 15 * cellHeight,
+      };
+      for (let row = 2; row <= 17; row += 1) {
+        const [cell] = await editor.cells(row, 1, 1);
+        assert.deepEqual([cell.glyph, cell.bg], [' ', kCga[1]], `row ${row}`);
+      }
+      const { pixels } = await editor.screenshotPixels(line);
+      const other = pixels.filter((rgb) => rgb !== kCga[1]);
+      assert.deepEqual(other, [], `${other.length} of ${pixels.length} pixels are not blue`);
+      await editor.close();
+    });
+  }
+});

@@ -35,6 +35,8 @@ function requireSetting(name) {
  * @typedef {object} OpenOptions
  * @property {(argument: any) => void} [initScript] run in the page before its own scripts
  * @property {unknown} [initArgument] what initScript is given
+ * @property {import('playwright-core').BrowserContextOptions} [context] the browser's settings
+ *   instead of a desktop window's (a phone's, say)
  */
 
 /**
@@ -74,8 +76,13 @@ export const kViewport = { width: 1100, height: 760 };
  * @param {string} url
  * @param {OpenOptions} [options]
  */
-async function openEditor(browser, url, { initScript, initArgument } = {}) {
-  const context = await browser.newContext({ viewport: kViewport, acceptDownloads: true });
+async function openEditor(browser, url, options = {}) {
+  const { initScript, initArgument, context: contextOptions } = options;
+  const context = await browser.newContext({
+    viewport: kViewport,
+    ...contextOptions,
+    acceptDownloads: true,
+  });
   const page = await context.newPage();
   /** @type {string[]} */
   const problems = [];
@@ -237,6 +244,26 @@ export class EditorPage {
   // The status line's text (the page has one from the start).
   async status() {
     return /** @type {string} */ (await this.page.textContent('#status'));
+  }
+
+  // A screenshot of the page (or of a box of it, in CSS pixels) as 0xRRGGBB values, row by row,
+  // in device pixels.
+  /** @param {{ x: number, y: number, width: number, height: number }} [clip] */
+  async screenshotPixels(clip) {
+    const png = await this.page.screenshot(clip ? { clip } : {});
+    return this.page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = /** @type {OffscreenCanvasRenderingContext2D} */ (canvas.getContext('2d'));
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      const pixels = [];
+      for (let i = 0; i < data.length; i += 4) {
+        pixels.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+      return { width: image.width, height: image.height, pixels };
+    }, png.toString('base64'));
   }
 
   /** @param {string} name */
