@@ -74,7 +74,8 @@ SHORT MakeRoom(HANDLE buffer, int rows) {
 
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original_(output) {
+ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys)
+    : original_(output), tellsResize_(keys != nullptr) {
   std::wstring title(1024, L'\0');
   title.resize(::GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   originalTitle_ = title;

@@ -31,9 +31,10 @@ class ConsoleDisplay : public Display {
   ConsoleDisplay& operator=(const ConsoleDisplay&) = delete;
 
   CellSize size() const override { return {window_.X, window_.Y}; }
-  // Not every console tells when its window changes.
   bool CheckSize() override;
-  bool tellsResize() const override { return false; }
+  // With the console's own keys, a change of the buffer's size arrives among them; keys from a
+  // pipe tell of nothing, and then the size is looked at while too small.
+  bool tellsResize() const override { return tellsResize_; }
   // The console's attribute bit 7 makes the background bright: blinking is drawn.
   bool blinks() const override { return false; }
   void DrawNotice() override;
@@ -59,6 +60,7 @@ class ConsoleDisplay : public Display {
   HANDLE original_;
   HANDLE own_ = INVALID_HANDLE_VALUE;
   std::wstring originalTitle_;
+  bool tellsResize_ = false;
   bool sixel_ = false;                 // the console's terminal shows sixel pixels
   COORD cell_{8, 16};                  // the font's cell in pixels, for placing them
   std::optional<ConsoleFrame> shown_;  // what the buffer's 80 x 25 cells show; none: unknown
