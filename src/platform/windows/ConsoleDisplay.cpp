@@ -285,11 +285,27 @@ void ConsoleDisplay::PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, i
                                               static_cast<SHORT>(top + cursorRow - 1)});
 }
 
+void ConsoleDisplay::PrintNoticeOnConsoleBuffer() {
+  const std::vector<std::string> lines = SizeNoticeLines(window_.X, window_.Y);
+  const SHORT count = static_cast<SHORT>(lines.size());
+  const SHORT top = MakeRoom(original_, count + 1);
+  for (SHORT row = 0; row < count; ++row) {
+    const std::string& line = lines[static_cast<size_t>(row)];
+    DWORD written = 0;
+    ::WriteConsoleOutputCharacterA(original_, line.data(), static_cast<DWORD>(line.size()),
+                                   COORD{0, static_cast<SHORT>(top + row)}, &written);
+  }
+  ::SetConsoleCursorPosition(original_, COORD{0, static_cast<SHORT>(top + count)});
+}
+
 bool ConsoleDisplay::GiveBackForPrinting() {
   if (givenBack_) return false;
   const bool wasTooSmall = tooSmall_;
   GiveBack();
-  return !wasTooSmall && own_ != original_;
+  if (own_ == original_) return false;
+  // What stood last stays: here the notice, the way out taken from it.
+  if (wasTooSmall) PrintNoticeOnConsoleBuffer();
+  return !wasTooSmall;
 }
 
 void ConsoleDisplay::FinishOnPicture(const Picture& picture, bool) {

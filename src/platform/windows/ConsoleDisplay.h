@@ -21,7 +21,8 @@ class ConsoleKeySource;
 // rows of the screen a terminal of 24 rows shows; a smaller one is grown where the console
 // allows it, otherwise a notice asks for more room until it has.
 // At the end the console's own buffer is the active one again, with the last screen (or the
-// title picture, if the program ended on it) printed on it at its cursor, as on a terminal.
+// title picture, if the program ended on it, or the notice) printed on it at its cursor, as on
+// a terminal.
 class ConsoleDisplay : public Display {
  public:
   // `keys` answers the query for sixel pixels; without it (keys from a pipe) none is asked.
@@ -54,7 +55,10 @@ class ConsoleDisplay : public Display {
   void ClearBuffer(bool beyondScreenOnly);
   void PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, int rows, int cursorColumn,
                             int cursorRow, bool cursorToNextLine);
+  // The notice for the window as it was, below what the console's buffer holds.
+  void PrintNoticeOnConsoleBuffer();
   // Gives the console back; true where the last screen is to be printed on its own buffer.
+  // Where the notice stood, it is printed there instead.
   bool GiveBackForPrinting();
 
   HANDLE original_;
