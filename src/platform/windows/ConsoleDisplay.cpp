@@ -1,6 +1,7 @@
 #include "platform/windows/ConsoleDisplay.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "console/vt/PictureMode.h"
@@ -54,11 +55,23 @@ void ShowCursor(HANDLE buffer, bool visible) {
 
 // The row at which `rows` lines can be printed from the cursor's line on (the next line when
 // the cursor stands inside one), the buffer's contents scrolled up where they do not fit.
+// They are scrolled as the shell's output scrolls them, by line ends written on the last line:
+// a console that draws on a terminal (Wine's) then scrolls the terminal too, which keeps the
+// lines in its history, where moving the buffer's contents would only repaint it.
 SHORT MakeRoom(HANDLE buffer, int rows) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(buffer, &info)) return 0;
   int top = info.dwCursorPosition.Y + (info.dwCursorPosition.X > 0 ? 1 : 0);
   const int overflow = top + rows - info.dwSize.Y;
+  DWORD mode = 0;
+  if (overflow > 0 && ::GetConsoleMode(buffer, &mode) && (mode & ENABLE_PROCESSED_OUTPUT) &&
+      ::SetConsoleCursorPosition(buffer, COORD{0, static_cast<SHORT>(info.dwSize.Y - 1)})) {
+    const std::wstring lineEnds(static_cast<size_t>(overflow), L'\n');
+    DWORD written = 0;
+    ::WriteConsoleW(buffer, lineEnds.data(), static_cast<DWORD>(lineEnds.size()), &written,
+                    nullptr);
+    return static_cast<SHORT>(std::max(top - static_cast<int>(written), 0));
+  }
   if (overflow > 0) {
     const SMALL_RECT all{0, 0, static_cast<SHORT>(info.dwSize.X - 1),
                          static_cast<SHORT>(info.dwSize.Y - 1)};
@@ -72,10 +85,23 @@ SHORT MakeRoom(HANDLE buffer, int rows) {
   return static_cast<SHORT>(std::max(top, 0));
 }
 
+// A handle on the buffer the console shows now, which stays on that buffer. Wine's standard
+// output handle follows whichever buffer is active: made active again through it, the
+// console's own buffer never would be.
+HANDLE OpenActiveBuffer() {
+  return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 }  // namespace
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys)
-    : original_(output), tellsResize_(keys != nullptr) {
+    : original_(OpenActiveBuffer()), tellsResize_(keys != nullptr) {
+  if (original_ == INVALID_HANDLE_VALUE) {
+    original_ = output;
+  } else {
+    originalOpened_ = true;
+  }
   std::wstring title(1024, L'\0');
   title.resize(::GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   originalTitle_ = title;
@@ -111,6 +137,7 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys)
 
 ConsoleDisplay::~ConsoleDisplay() {
   GiveBack();
+  if (originalOpened_) ::CloseHandle(original_);
 }
 
 bool ConsoleDisplay::CheckSize() {

@@ -61,7 +61,8 @@ class ConsoleDisplay : public Display {
   // Where the notice stood, it is printed there instead.
   bool GiveBackForPrinting();
 
-  HANDLE original_;
+  HANDLE original_;  // the console's own buffer
+  bool originalOpened_ = false;
   HANDLE own_ = INVALID_HANDLE_VALUE;
   std::wstring originalTitle_;
   bool tellsResize_ = false;
