@@ -12,6 +12,7 @@
 #include "platform/windows/ConsoleKeySource.h"
 #include "platform/windows/PictureCells.h"
 #include "platform/windows/SixelImage.h"
+#include "platform/windows/Win32ConsoleColourCalls.h"
 
 namespace v5 {
 namespace {
@@ -40,6 +41,40 @@ COORD WindowSize(HANDLE buffer) {
 void WriteVt(HANDLE buffer, std::string_view bytes) {
   DWORD written = 0;
   ::WriteConsoleA(buffer, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// Sequences with text in UTF-8, whatever the console's code page.
+void WriteSequences(HANDLE buffer, std::string_view utf8) {
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+  DWORD written = 0;
+  ::WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+// The picture's cells as sequences in true colour, row by row from the top left.
+void WritePictureAsSequences(HANDLE buffer, const PictureCells& cells) {
+  std::wstring out;
+  std::optional<WORD> attribute;
+  for (int row = 0; row < cells.rows; ++row) {
+    out += L"\x1b[" + std::to_wstring(row + 1) + L";1H";
+    for (int column = 0; column < cells.columns; ++column) {
+      const CHAR_INFO& cell = cells.cells[static_cast<size_t>(row * cells.columns + column)];
+      if (cell.Attributes != attribute) {
+        const std::string sgr =
+            SelectGraphics(static_cast<uint8_t>(cell.Attributes & 0x7F), ColourMode::kTrueColour);
+        out.append(sgr.begin(), sgr.end());
+        attribute = cell.Attributes;
+      }
+      out += cell.Char.UnicodeChar;
+    }
+  }
+  out += L"\x1b[0m";
+  DWORD written = 0;
+  ::WriteConsoleW(buffer, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
 }
 
 void WriteCells(HANDLE buffer, const CHAR_INFO* cells, COORD size, SMALL_RECT area) {
@@ -132,6 +167,8 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys)
         kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd, kDeviceAttributesWait);
     sixel_ = answer && DeviceAttributesListSixel(*answer);
   }
+  colours_ = std::make_unique<ConsoleColours>(std::make_unique<Win32ConsoleColourCalls>(own_));
+  if (colours_->way() == ColourWay::kTrueColour) sequences_.emplace(ColourMode::kTrueColour, true);
   CheckSize();
 }
 
@@ -231,14 +268,34 @@ void ConsoleDisplay::DrawPicture(const Picture& picture) {
     }
   }
   const PictureCells cells = HalfBlockPicture(picture, window_.X, window_.Y);
+  if (sequences_) {
+    WritePictureAsSequences(own_, cells);
+    return;
+  }
   WriteCells(
       own_, cells.cells.data(),
       COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)},
       SMALL_RECT{0, 0, static_cast<SHORT>(cells.columns - 1), static_cast<SHORT>(cells.rows - 1)});
 }
 
+void ConsoleDisplay::DrawScreenAsSequences(const Screen& screen) {
+  const ScreenPlacement placement = PlaceScreen(window_.X, window_.Y, screen);
+  if (!shown_) sequences_->Invalidate();  // a picture or the notice stood there
+  if (placed_ != placement) {
+    sequences_->Place(placement);
+    placed_ = placement;
+  }
+  WriteSequences(own_, sequences_->Render(screen));
+  shown_ = FrameOf(screen, false);
+  cursorShown_.reset();
+}
+
 void ConsoleDisplay::DrawScreen(const Screen& screen, bool blinkHidden) {
   if (givenBack_) return;
+  if (sequences_) {
+    DrawScreenAsSequences(screen);
+    return;
+  }
   const ConsoleFrame next = FrameOf(screen, blinkHidden);
   // A window of 24 rows, over a buffer of as many, shows rows 1 to 24 of the screen, or 2 to
   // 25 while row 25 holds something: the screen's rows stand that much higher in the buffer.
@@ -286,6 +343,7 @@ void ConsoleDisplay::Beep() {
 void ConsoleDisplay::GiveBack() {
   if (givenBack_) return;
   givenBack_ = true;
+  if (colours_) colours_->GiveBack();
   ::SetConsoleActiveScreenBuffer(original_);
   if (own_ != original_) ::CloseHandle(own_);
   ::SetConsoleTitleW(originalTitle_.c_str());
