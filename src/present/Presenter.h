@@ -39,6 +39,9 @@ class Presenter : public Platform {
   void ShowPicture(const Picture& picture) override;
   void Finish(const Screen& lastScreen) override;
 
+  // The program ended from the notice, by one of the keys it names.
+  bool endedFromNotice() const { return quitFromNotice_; }
+
  private:
   // Puts on the display what stands now: the notice, the picture or the screen.
   void Send();

@@ -82,6 +82,7 @@ TEST(PresenterTest, OnlyTheNoticesKeysEndTheProgramWhileItStands) {
     rig.keys.Resize({80, 25});
     rig.keys.Key(Character('z'));
     const std::optional<KeyPress> got = presenter.WaitKey();
+    EXPECT_EQ(presenter.endedFromNotice(), c.quits);
     if (c.quits) {
       EXPECT_EQ(got, std::nullopt);
       EXPECT_TRUE(presenter.BreakRequested());
@@ -194,6 +195,7 @@ TEST(PresenterTest, TheEndOfTheKeysAndABreakEndTheWaitForAKey) {
     rig.keys.Key(Character('k'));
     EXPECT_EQ(presenter.WaitKey(), std::nullopt);
     EXPECT_TRUE(rig.log.empty());
+    EXPECT_FALSE(presenter.endedFromNotice());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/windows/ConsoleDisplay.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "console/vt/PictureMode.h"
@@ -11,6 +12,7 @@
 #include "console/vt/TerminalAnswers.h"
 #include "platform/windows/ConsoleKeySource.h"
 #include "platform/windows/PictureCells.h"
+#include "platform/windows/Win32ConsoleColourCalls.h"
 
 namespace v5 {
 namespace {
@@ -41,6 +43,40 @@ void WriteVt(HANDLE buffer, std::string_view bytes) {
   ::WriteConsoleA(buffer, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+// Sequences with text in UTF-8, whatever the console's code page.
+void WriteSequences(HANDLE buffer, std::string_view utf8) {
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return;
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+  DWORD written = 0;
+  ::WriteConsoleW(buffer, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+}
+
+// The picture's cells as sequences in true colour, row by row from the top left.
+void WritePictureAsSequences(HANDLE buffer, const PictureCells& cells) {
+  std::wstring out;
+  std::optional<WORD> attribute;
+  for (int row = 0; row < cells.rows; ++row) {
+    out += L"\x1b[" + std::to_wstring(row + 1) + L";1H";
+    for (int column = 0; column < cells.columns; ++column) {
+      const CHAR_INFO& cell = cells.cells[static_cast<size_t>(row * cells.columns + column)];
+      if (cell.Attributes != attribute) {
+        const std::string sgr =
+            SelectGraphics(static_cast<uint8_t>(cell.Attributes & 0x7F), ColourMode::kTrueColour);
+        out.append(sgr.begin(), sgr.end());
+        attribute = cell.Attributes;
+      }
+      out += cell.Char.UnicodeChar;
+    }
+  }
+  out += L"\x1b[0m";
+  DWORD written = 0;
+  ::WriteConsoleW(buffer, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
 void WriteCells(HANDLE buffer, const CHAR_INFO* cells, COORD size, SMALL_RECT area) {
   ::WriteConsoleOutputW(buffer, cells, size, COORD{area.Left, area.Top}, &area);
 }
@@ -54,11 +90,23 @@ void ShowCursor(HANDLE buffer, bool visible) {
 
 // The row at which `rows` lines can be printed from the cursor's line on (the next line when
 // the cursor stands inside one), the buffer's contents scrolled up where they do not fit.
+// They are scrolled as the shell's output scrolls them, by line ends written on the last line:
+// a console that draws on a terminal (Wine's) then scrolls the terminal too, which keeps the
+// lines in its history, where moving the buffer's contents would only repaint it.
 SHORT MakeRoom(HANDLE buffer, int rows) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(buffer, &info)) return 0;
   int top = info.dwCursorPosition.Y + (info.dwCursorPosition.X > 0 ? 1 : 0);
   const int overflow = top + rows - info.dwSize.Y;
+  DWORD mode = 0;
+  if (overflow > 0 && ::GetConsoleMode(buffer, &mode) && (mode & ENABLE_PROCESSED_OUTPUT) &&
+      ::SetConsoleCursorPosition(buffer, COORD{0, static_cast<SHORT>(info.dwSize.Y - 1)})) {
+    const std::wstring lineEnds(static_cast<size_t>(overflow), L'\n');
+    DWORD written = 0;
+    ::WriteConsoleW(buffer, lineEnds.data(), static_cast<DWORD>(lineEnds.size()), &written,
+                    nullptr);
+    return static_cast<SHORT>(std::max(top - static_cast<int>(written), 0));
+  }
   if (overflow > 0) {
     const SMALL_RECT all{0, 0, static_cast<SHORT>(info.dwSize.X - 1),
                          static_cast<SHORT>(info.dwSize.Y - 1)};
@@ -72,9 +120,23 @@ SHORT MakeRoom(HANDLE buffer, int rows) {
   return static_cast<SHORT>(std::max(top, 0));
 }
 
+// A handle on the buffer the console shows now, which stays on that buffer. Wine's standard
+// output handle follows whichever buffer is active: made active again through it, the
+// console's own buffer never would be.
+HANDLE OpenActiveBuffer() {
+  return ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 }  // namespace
 
-ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original_(output) {
+ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys)
+    : original_(OpenActiveBuffer()), tellsResize_(keys != nullptr) {
+  if (original_ == INVALID_HANDLE_VALUE) {
+    original_ = output;
+  } else {
+    originalOpened_ = true;
+  }
   std::wstring title(1024, L'\0');
   title.resize(::GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
   originalTitle_ = title;
@@ -105,11 +167,14 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, ConsoleKeySource* keys) : original
         kDeviceAttributesAnswerStart, kDeviceAttributesAnswerEnd, kDeviceAttributesWait);
     sixel_ = answer && DeviceAttributesListSixel(*answer);
   }
+  colours_ = std::make_unique<ConsoleColours>(std::make_unique<Win32ConsoleColourCalls>(own_));
+  if (colours_->way() == ColourWay::kTrueColour) sequences_.emplace(ColourMode::kTrueColour, true);
   CheckSize();
 }
 
 ConsoleDisplay::~ConsoleDisplay() {
   GiveBack();
+  if (originalOpened_) ::CloseHandle(original_);
 }
 
 bool ConsoleDisplay::CheckSize() {
@@ -200,14 +265,34 @@ void ConsoleDisplay::DrawPicture(const Picture& picture) {
     }
   }
   const PictureCells cells = HalfBlockPicture(picture, window_.X, window_.Y);
+  if (sequences_) {
+    WritePictureAsSequences(own_, cells);
+    return;
+  }
   WriteCells(
       own_, cells.cells.data(),
       COORD{static_cast<SHORT>(cells.columns), static_cast<SHORT>(cells.rows)},
       SMALL_RECT{0, 0, static_cast<SHORT>(cells.columns - 1), static_cast<SHORT>(cells.rows - 1)});
 }
 
+void ConsoleDisplay::DrawScreenAsSequences(const Screen& screen) {
+  const ScreenPlacement placement = PlaceScreen(window_.X, window_.Y, screen);
+  if (!shown_) sequences_->Invalidate();  // a picture or the notice stood there
+  if (placed_ != placement) {
+    sequences_->Place(placement);
+    placed_ = placement;
+  }
+  WriteSequences(own_, sequences_->Render(screen));
+  shown_ = FrameOf(screen, false);
+  cursorShown_.reset();
+}
+
 void ConsoleDisplay::DrawScreen(const Screen& screen, bool blinkHidden) {
   if (givenBack_) return;
+  if (sequences_) {
+    DrawScreenAsSequences(screen);
+    return;
+  }
   const ConsoleFrame next = FrameOf(screen, blinkHidden);
   // A window of 24 rows, over a buffer of as many, shows rows 1 to 24 of the screen, or 2 to
   // 25 while row 25 holds something: the screen's rows stand that much higher in the buffer.
@@ -255,6 +340,7 @@ void ConsoleDisplay::Beep() {
 void ConsoleDisplay::GiveBack() {
   if (givenBack_) return;
   givenBack_ = true;
+  if (colours_) colours_->GiveBack();
   ::SetConsoleActiveScreenBuffer(original_);
   if (own_ != original_) ::CloseHandle(own_);
   ::SetConsoleTitleW(originalTitle_.c_str());
@@ -281,11 +367,27 @@ void ConsoleDisplay::PrintOnConsoleBuffer(const CHAR_INFO* cells, int columns, i
                                               static_cast<SHORT>(top + cursorRow - 1)});
 }
 
+void ConsoleDisplay::PrintNoticeOnConsoleBuffer() {
+  const std::vector<std::string> lines = SizeNoticeLines(window_.X, window_.Y);
+  const SHORT count = static_cast<SHORT>(lines.size());
+  const SHORT top = MakeRoom(original_, count + 1);
+  for (SHORT row = 0; row < count; ++row) {
+    const std::string& line = lines[static_cast<size_t>(row)];
+    DWORD written = 0;
+    ::WriteConsoleOutputCharacterA(original_, line.data(), static_cast<DWORD>(line.size()),
+                                   COORD{0, static_cast<SHORT>(top + row)}, &written);
+  }
+  ::SetConsoleCursorPosition(original_, COORD{0, static_cast<SHORT>(top + count)});
+}
+
 bool ConsoleDisplay::GiveBackForPrinting() {
   if (givenBack_) return false;
   const bool wasTooSmall = tooSmall_;
   GiveBack();
-  return !wasTooSmall && own_ != original_;
+  if (own_ == original_) return false;
+  // What stood last stays: here the notice, the way out taken from it.
+  if (wasTooSmall) PrintNoticeOnConsoleBuffer();
+  return !wasTooSmall;
 }
 
 void ConsoleDisplay::FinishOnPicture(const Picture& picture, bool) {

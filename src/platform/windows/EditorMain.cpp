@@ -28,7 +28,7 @@ bool IsConsole(HANDLE handle) {
   return ::GetConsoleMode(handle, &mode) != 0;
 }
 
-std::unique_ptr<v5::Platform> MakePlatform() {
+std::unique_ptr<v5::WindowsPlatform> MakePlatform() {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   std::unique_ptr<v5::WindowsKeySource> keys;
@@ -57,12 +57,14 @@ int main(int argc, char** argv) {
     return *answered;
   }
   try {
-    const std::unique_ptr<v5::Platform> platform = MakePlatform();
+    const std::unique_ptr<v5::WindowsPlatform> platform = MakePlatform();
     v5::WindowsFileSystem files;
     std::ostringstream report;
     const int exitCode = v5::RunProgram(*platform, files, report);
     std::cout << report.str() << std::flush;
-    if (!report.str().empty() && IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE))) {
+    // The way out of the notice leaves the notice printed on the console.
+    const bool printed = !report.str().empty() || platform->endedFromNotice();
+    if (printed && IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE))) {
       v5::LetTheEndingBeRead(std::cout);
     }
     return exitCode;

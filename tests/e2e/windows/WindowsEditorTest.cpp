@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -339,6 +340,24 @@ TEST_F(WindowsEditorTest, SmallWindowShowsTheNoticeWithItsWayOut) {
   session->Send("q");
   EXPECT_EQ(session->WaitForExit(kStep), 255);
   EXPECT_EQ(directory_.ReadFile("saved.gam"), save_);
+}
+
+// Started from cmd in a terminal: what cmd printed before stays on the console, and the
+// notice's way out leaves the notice printed below it.
+TEST_F(WindowsEditorTest, ThroughCmdTheTextBeforeAndTheNoticeStay) {
+  std::string editor = "Z:" + kEditor;
+  std::replace(editor.begin(), editor.end(), '/', '\\');
+  PtySession session({kWine, "cmd", "/c", "echo text-before-the-editor&& " + editor}, 60, 20,
+                     WineEnvironment());
+  ASSERT_TRUE(session.WaitUntil([&] { return session.ScreenContains("60 x 20"); }, kWineStart));
+  session.Send("q");
+  EXPECT_EQ(session.WaitForExit(kStep), 255);
+  ASSERT_TRUE(DrawnAfterExit(session, 1, 1, "text-before-the-editor")) << session.Row(1);
+  int noticeRow = 0;
+  for (int row = 2; row <= 20 && noticeRow == 0; ++row) {
+    if (session.Row(row).rfind("The editor needs", 0) == 0) noticeRow = row;
+  }
+  EXPECT_GT(noticeRow, 1) << session.Row(2);
 }
 
 TEST_F(WindowsEditorTest, WindowOf24RowsShowsTheScreensFirst24) {
