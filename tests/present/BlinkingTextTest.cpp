@@ -31,5 +31,15 @@ TEST(BlinkingTextTest, CountsOnlyWhereTextCanBeSeenToBlink) {
   }
 }
 
+TEST(BlinkingTextTest, CountsOnlyWhereTextShows) {
+  Screen screen;
+  EXPECT_FALSE(ShowsBlinkingText(screen));
+  screen.SetTextColour(132);  // blinking red
+  screen.Put(' ');
+  EXPECT_FALSE(ShowsBlinkingText(screen)) << "a blinking blank looks the same in both phases";
+  screen.Put('D');
+  EXPECT_TRUE(ShowsBlinkingText(screen));
+}
+
 }  // namespace
 }  // namespace v5

@@ -33,18 +33,6 @@ ConsoleFrame FrameOf(const Screen& screen, bool blinkHidden) {
   return frame;
 }
 
-bool HasBlinkingText(const Screen& screen) {
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (Blinks(cell.attr) && !IsBlank(cell) && Foreground(cell.attr) != Background(cell.attr)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 std::optional<SMALL_RECT> ChangedArea(const ConsoleFrame& shown, const ConsoleFrame& next) {
   std::optional<SMALL_RECT> area;
   for (SHORT row = 0; row < Screen::kRows; ++row) {

@@ -19,9 +19,6 @@ WORD ConsoleAttributeOf(uint8_t attr, bool blinkHidden);
 using ConsoleFrame = std::array<CHAR_INFO, Screen::kColumns * Screen::kRows>;
 ConsoleFrame FrameOf(const Screen& screen, bool blinkHidden);
 
-// Whether any cell shows blinking text: only then does the front end need a clock.
-bool HasBlinkingText(const Screen& screen);
-
 // The smallest rectangle (in console coordinates, counted from 0) holding every cell in which
 // two frames differ; none when they are the same.
 std::optional<SMALL_RECT> ChangedArea(const ConsoleFrame& shown, const ConsoleFrame& next);

@@ -42,16 +42,6 @@ TEST(ConsoleCellsTest, FrameHoldsTheGlyphsAndColoursOfEveryCell) {
   EXPECT_EQ(frame[80 * 24 - 1].Attributes, 0x1E);
 }
 
-TEST(ConsoleCellsTest, BlinkingCountsOnlyWhereTextShows) {
-  Screen screen;
-  EXPECT_FALSE(HasBlinkingText(screen));
-  screen.SetTextColour(132);  // blinking red
-  screen.Put(' ');
-  EXPECT_FALSE(HasBlinkingText(screen)) << "a blinking blank looks the same in both phases";
-  screen.Put('D');
-  EXPECT_TRUE(HasBlinkingText(screen));
-}
-
 TEST(ConsoleCellsTest, ChangedAreaIsTheSmallestRectangleAroundTheChanges) {
   Screen screen;
   const ConsoleFrame before = FrameOf(screen, false);
