@@ -16,6 +16,17 @@ std::vector<uint8_t> PatternedTitlePicture(uint32_t seed) {
   return bytes;
 }
 
+Picture DecodedPatternPicture() {
+  TitlePixels pixels{};
+  for (int y = 0; y < kTitleHeight; ++y) {
+    for (int x = 0; x < kTitleWidth; ++x) {
+      pixels[y * kTitleWidth + x] = static_cast<uint8_t>((x / 7 + y / 5) % 4);
+    }
+  }
+  return Picture{kTitleWidth, kTitleHeight,
+                 TitleColours(DecodeTitlePicture(EncodeTitlePicture(pixels)))};
+}
+
 std::vector<uint8_t> BandedTitlePicture() {
   TitlePixels pixels{};
   for (int y = 0; y < kTitleHeight; ++y) {

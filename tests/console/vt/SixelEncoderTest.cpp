@@ -8,28 +8,12 @@
 
 #include "console/vt/SixelEncoder.h"
 #include "savedgame/TitlePictureFormat.h"
+#include "support/TitlePictureFile.h"
 
 namespace v5 {
 namespace {
 
-// A title file whose pixels differ all over: value (x / 7 + y / 5) mod 4, so that each
-// enlarged pixel shows which of the picture's pixels it came from.
-Picture DecodedPicture() {
-  TitlePixels pixels{};
-  for (int y = 0; y < kTitleHeight; ++y) {
-    for (int x = 0; x < kTitleWidth; ++x) {
-      pixels[y * kTitleWidth + x] = static_cast<uint8_t>((x / 7 + y / 5) % 4);
-    }
-  }
-  const TitlePixels decoded = DecodeTitlePicture(EncodeTitlePicture(pixels));
-  Picture picture{kTitleWidth, kTitleHeight, {}};
-  for (uint8_t value : decoded) picture.pixels.push_back(kTitlePalette[value]);
-  return picture;
-}
-
-uint32_t PixelAt(const Picture& picture, int x, int y) {
-  return picture.pixels[static_cast<size_t>(y) * picture.width + x];
-}
+using test::PixelAt;
 
 // The sixel image back as pixels, for the test: colour registers, colour selection, repeats,
 // carriage returns and new lines.
@@ -111,7 +95,7 @@ uint32_t InPercent(uint32_t rgb) {
 }
 
 TEST(SixelEncoderTest, EveryPixelIsThePicturesEnlargedAndTheRestBlack) {
-  const Picture picture = DecodedPicture();
+  const Picture picture = test::DecodedPatternPicture();
   const std::optional<std::string> data = EncodeSixel(picture, 960, 400);
   ASSERT_TRUE(data);
   const DecodedSixel image = DecodeSixel(*data);
@@ -126,7 +110,7 @@ TEST(SixelEncoderTest, EveryPixelIsThePicturesEnlargedAndTheRestBlack) {
 }
 
 TEST(SixelEncoderTest, MarginsAreBlackAndTheScaleIsAnyFactor) {
-  const Picture picture = DecodedPicture();
+  const Picture picture = test::DecodedPatternPicture();
   // 1.5 times as wide and 1.25 times as high, after 3 black columns and 4 black rows.
   const std::optional<std::string> data = EncodeSixel(picture, 480, 250, 3, 4);
   ASSERT_TRUE(data);
@@ -145,7 +129,7 @@ TEST(SixelEncoderTest, MarginsAreBlackAndTheScaleIsAnyFactor) {
 }
 
 TEST(SixelEncoderTest, WhatCannotBeEncodedGivesNothing) {
-  Picture picture = DecodedPicture();
+  Picture picture = test::DecodedPatternPicture();
   EXPECT_FALSE(EncodeSixel(picture, 0, 200));
   Picture colourful{20, 20, {}};
   for (uint32_t n = 0; n < 400; ++n) colourful.pixels.push_back(n * 0x010203);
@@ -155,7 +139,7 @@ TEST(SixelEncoderTest, WhatCannotBeEncodedGivesNothing) {
 }
 
 TEST(SixelEncoderTest, CentredSixelMovesToThePlacementAndDrawsItsSize) {
-  const Picture picture = DecodedPicture();
+  const Picture picture = test::DecodedPatternPicture();
   for (TerminalCells terminal : {TerminalCells{80, 25, 10, 20}, TerminalCells{20, 5, 10, 20}}) {
     const std::optional<PicturePlacement> placement =
         PlacePicture(terminal, PictureMode::kSixel, 320, 200);

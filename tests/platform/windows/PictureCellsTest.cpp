@@ -8,28 +8,12 @@
 
 #include "platform/windows/PictureCells.h"
 #include "savedgame/TitlePictureFormat.h"
+#include "support/TitlePictureFile.h"
 
 namespace v5 {
 namespace {
 
-// A title file whose pixels differ all over: value (x / 7 + y / 5) mod 4, so that each cell
-// and each enlarged pixel shows which of the picture's pixels it came from.
-Picture DecodedPicture() {
-  TitlePixels pixels{};
-  for (int y = 0; y < kTitleHeight; ++y) {
-    for (int x = 0; x < kTitleWidth; ++x) {
-      pixels[y * kTitleWidth + x] = static_cast<uint8_t>((x / 7 + y / 5) % 4);
-    }
-  }
-  const TitlePixels decoded = DecodeTitlePicture(EncodeTitlePicture(pixels));
-  Picture picture{kTitleWidth, kTitleHeight, {}};
-  for (uint8_t value : decoded) picture.pixels.push_back(kTitlePalette[value]);
-  return picture;
-}
-
-uint32_t PixelAt(const Picture& picture, int x, int y) {
-  return picture.pixels[static_cast<size_t>(y) * picture.width + x];
-}
+using test::PixelAt;
 
 TEST(PictureCellsTest, TheFourColoursAreTheConsolesOwn) {
   EXPECT_EQ(NearestConsoleColour(kTitlePalette[0]), 0);  // black
@@ -40,7 +24,7 @@ TEST(PictureCellsTest, TheFourColoursAreTheConsolesOwn) {
 }
 
 TEST(PictureCellsTest, PictureShortOfAPixelIsNotDrawn) {
-  Picture picture = DecodedPicture();
+  Picture picture = test::DecodedPatternPicture();
   picture.pixels.pop_back();
   const PictureCells cells = HalfBlockPicture(picture, 80, 25);
   ASSERT_EQ(cells.cells.size(), 80u * 25);
@@ -61,7 +45,7 @@ std::set<uint8_t> ColoursIn(const Picture& picture, double left, double top, dou
 }
 
 TEST(PictureCellsTest, HalfBlocksShowAColourOfTheirAreaInA4To3Area) {
-  const Picture picture = DecodedPicture();
+  const Picture picture = test::DecodedPatternPicture();
   const PictureCells cells = HalfBlockPicture(picture, 80, 25);
   ASSERT_EQ(cells.columns, 80);
   ASSERT_EQ(cells.rows, 25);
