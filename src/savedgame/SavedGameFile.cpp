@@ -27,8 +27,11 @@ SavedGameBuffer fileBytes{};
 EditedFile::EditedFile(FileSystem& files, std::string path)
     : files_(files), path_(std::move(path)) {}
 
+// The game loaded through this file is edited no longer once the file is let go: it may not
+// outlive it.
 EditedFile::~EditedFile() {
   if (fd_ >= 0) files_.Close(fd_);
+  editedGame = nullptr;
 }
 
 void EditedFile::Load(SavedGameBuffer& buffer) {
