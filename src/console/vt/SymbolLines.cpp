@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/ColourDistance.h"
+#include "console/Utf8.h"
 #include "console/vt/TerminalColours.h"
 
 namespace v5 {
@@ -60,19 +61,6 @@ std::string ColourParameters(uint32_t rgb, bool foreground, SymbolColours colour
   return "";
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A row in colour: each cell's colours set where they change, a blank's background only.
 std::string ColouredLine(const SymbolCell* cells, int columns, SymbolColours colours) {
   std::string line;
@@ -95,23 +83,26 @@ std::string ColouredLine(const SymbolCell* cells, int columns, SymbolColours col
   return line;
 }
 
-// A row without colour: the white quarters in the terminal's foreground.
+// A row without colour: the white quarters in the terminal's foreground. A cell lit whole is a
+// blank in reverse video, which fills its cell where rows of the full block leave seams between
+// them in many fonts.
 std::string MonochromeLine(const SymbolCell* cells, int columns, bool blanks) {
+  constexpr int kWhole = 15;
   std::string line;
   bool reversed = false;
   for (int column = 0; column < columns; ++column) {
     const SymbolCell& cell = cells[column];
     const int front = QuartersOf(cell.symbol);
     const int lit =
-        (cell.foreground == kWhite ? front : 0) | (cell.background == kWhite ? 15 & ~front : 0);
-    if (!blanks) {
-      AppendUtf8(line, SymbolOfQuarters(lit));
-      continue;
-    }
-    const bool reverse = lit != 0;
+        (cell.foreground == kWhite ? front : 0) | (cell.background == kWhite ? kWhole & ~front : 0);
+    const bool reverse = blanks ? lit != 0 : lit == kWhole;
     if (reverse != reversed) line += reverse ? "\x1b[7m" : "\x1b[27m";
     reversed = reverse;
-    line += ' ';
+    if (blanks || reverse) {
+      line += ' ';
+    } else {
+      AppendUtf8(line, SymbolOfQuarters(lit));
+    }
   }
   if (reversed) line += "\x1b[27m";
   return line;

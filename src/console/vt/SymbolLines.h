@@ -15,8 +15,9 @@ ShownColour ShownColourFor(SymbolColours colours);
 
 // The cells (as BlockSymbolCells gives them with ShownColourFor(colours)) as terminal bytes,
 // one string for each row of `columns` cells, each setting its colours anew. Without colour
-// white is the terminal's foreground and black its background: blocks in the foreground, or,
-// when `blanks`, blanks in reverse video where they are white.
+// white is the terminal's foreground and black its background: blocks in the foreground (a
+// cell white all over a blank in reverse video), or, when `blanks`, blanks in reverse video
+// where they are white.
 std::vector<std::string> SymbolLines(const std::vector<SymbolCell>& cells, int columns,
                                      SymbolColours colours, bool blanks);
 

@@ -52,36 +52,13 @@ BlockShapes ShapesFor(const PictureOutput& output) {
   return output.quadrants ? BlockShapes::kQuadrants : BlockShapes::kHalves;
 }
 
-// Without colour, each run of full blocks as blanks in reverse video: rows of the glyph leave
-// seams between them in many fonts, a reversed blank fills its cell whole.
-std::string FullBlocksReversed(std::string_view symbols) {
-  constexpr std::string_view kFullBlock = "\u2588";
-  std::string out;
-  size_t at = 0;
-  for (size_t block; (block = symbols.find(kFullBlock, at)) != std::string_view::npos;) {
-    out += symbols.substr(at, block - at);
-    out += "\x1b[7m";
-    for (at = block; symbols.substr(at).starts_with(kFullBlock); at += kFullBlock.size()) {
-      out += ' ';
-    }
-    out += "\x1b[27m";
-  }
-  out += symbols.substr(at);
-  return out;
-}
-
 // The picture's cells as the terminal's lines of symbols.
 std::vector<std::string> SymbolRows(const Picture& picture, const PicturePlacement& placement,
                                     const PictureOutput& output) {
   const std::vector<SymbolCell> cells =
       BlockSymbolCells(picture, placement.columns, placement.rows, ShapesFor(output),
                        ShownColourFor(output.colours));
-  std::vector<std::string> rows =
-      SymbolLines(cells, placement.columns, output.colours, !output.blockSymbols);
-  if (output.colours == SymbolColours::kMonochrome) {
-    for (std::string& row : rows) row = FullBlocksReversed(row);
-  }
-  return rows;
+  return SymbolLines(cells, placement.columns, output.colours, !output.blockSymbols);
 }
 
 // The picture in one of the image protocols.
