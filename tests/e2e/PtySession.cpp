@@ -84,9 +84,12 @@ PtySession::PtySession(const std::function<int()>& run, int columns, int rows,
 PtySession::PtySession(int columns, int rows, const Environment& environment, const Launch& launch,
                        const std::function<void(char** envp)>& child)
     : kittyKeyboard_(launch.kittyKeyboard),
-      synchronizedOutput_(launch.synchronizedOutput),
       statusStrings_(launch.statusStrings),
       playedAnswers_(launch.playedAnswers) {
+  // The emulator lacks mode 2026: its "not known" answer gives way to the played one.
+  if (launch.synchronizedOutput) {
+    playedAnswers_.push_back({"\x1b[?2026$p", "\x1b[?2026;2$y", "\x1b[?2026;"});
+  }
   Environment env = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
   if (const char* path = std::getenv("PATH")) env["PATH"] = path;
   for (const auto& [name, value] : environment) {
@@ -164,9 +167,7 @@ void PtySession::ShowBeforeTheProgram(std::string_view bytes) {
 void PtySession::Answer(const char* bytes, size_t length, void* user) {
   // The emulator's answers to queries go back to the program, as a terminal's would.
   const auto* session = static_cast<const PtySession*>(user);
-  // The emulator lacks mode 2026; where the session plays it, its own answer went out instead.
   const std::string_view answer(bytes, length);
-  if (session->synchronizedOutput_ && answer.starts_with("\x1b[?2026;")) return;
   if (!session->statusStrings_ && answer.starts_with("\x1bP1$r")) return;
   for (const PtyLaunch::PlayedAnswer& played : session->playedAnswers_) {
     if (!played.replaces.empty() && answer.starts_with(played.replaces)) return;
@@ -210,7 +211,6 @@ bool PtySession::Pump(std::chrono::milliseconds wait) {
   // Before the emulator sees the bytes, so that an answer goes out ahead of the emulator's own
   // answers to the queries that follow it, as a terminal sends them.
   if (kittyKeyboard_) PlayKittyKeyboard();
-  if (synchronizedOutput_) PlaySynchronizedOutput();
   PlayAnswers();
   Feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
@@ -242,18 +242,6 @@ void PtySession::PlayKittyKeyboard() {
       for (int i = 0; i < count && !kittyStack_.empty(); ++i) kittyStack_.pop_back();
     }
   }
-}
-
-void PtySession::PlaySynchronizedOutput() {
-  constexpr std::string_view kQuery = "\x1b[?2026$p";
-  constexpr std::string_view kAnswer = "\x1b[?2026;2$y";  // the mode is there, and reset
-  size_t at;
-  while ((at = output_.find(kQuery, synchronizedScanned_)) != std::string::npos) {
-    if (answersQueries_) WriteBack(kAnswer.data(), kAnswer.size(), master_);
-    synchronizedScanned_ = at + kQuery.size();
-  }
-  synchronizedScanned_ =
-      std::max(synchronizedScanned_, output_.size() - std::min(output_.size(), kQuery.size() - 1));
 }
 
 void PtySession::PlayAnswers() {

@@ -138,8 +138,6 @@ class PtySession {
   bool Pump(std::chrono::milliseconds wait);
   // Acts on the kitty keyboard protocol's sequences in the output not yet looked at.
   void PlayKittyKeyboard();
-  // Answers the questions for mode 2026 in the output not yet looked at.
-  void PlaySynchronizedOutput();
   // Answers the played questions in the output not yet looked at.
   void PlayAnswers();
   // Hands the output to the emulator, through the emulations asked for above.
@@ -163,8 +161,6 @@ class PtySession {
   bool kittyKeyboard_ = false;
   size_t kittyScanned_ = 0;
   std::vector<int> kittyStack_;
-  bool synchronizedOutput_ = false;
-  size_t synchronizedScanned_ = 0;
   bool statusStrings_ = false;
   std::vector<PtyLaunch::PlayedAnswer> playedAnswers_;
   std::vector<size_t> playedScanned_;  // for each played question
