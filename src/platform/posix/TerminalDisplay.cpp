@@ -193,9 +193,9 @@ void TerminalDisplay::FinishOnPicture(const Picture& picture, bool drawn) {
     return;
   }
   frames_.DropQueued();
-  // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
-  if (!drawn && !frames_.tooSmall()) Write(pictures_.Draw(picture, MeasureTerminal(outputFd_)));
   const TerminalCells cells = MeasureTerminal(outputFd_);
+  // Draws it now if it never went out; a terminal too small for it keeps its notice instead.
+  if (!drawn && !frames_.tooSmall()) Write(pictures_.Draw(picture, cells));
   if (info_.leaveAltScreen.empty()) {
     if (!frames_.tooSmall()) Write("\x1b[0m\x1b[" + std::to_string(cells.rows) + ";1H\r\n");
     RestoreTerminal();
